@@ -1,0 +1,97 @@
+#include "converter.h"
+
+#include "consoleui.h"
+#include "conversionrun.h"
+#include "pageformat.h"
+#include "paths.h"
+#include "platformfolders.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace tessarine::cli {
+
+namespace fs = std::filesystem;
+using namespace tessarine::convert;
+
+namespace {
+
+// A missing or unreadable guide is told apart before the run, which would only say that the file
+// does not look like a guide.
+bool checkReadable(const std::string& guide, std::ostream& errors)
+{
+    std::error_code error;
+    if (fs::is_directory(guide, error)) {
+        errors << "tessarine-convert: cannot read '" << guide << "': it is a folder\n";
+        return false;
+    }
+    std::ifstream file(guide, std::ios::binary);
+    if (!file) {
+        errors << "tessarine-convert: cannot read '" << guide << "': " << std::strerror(errno) << '\n';
+        return false;
+    }
+    return true;
+}
+
+Text absoluteGuidePath(const std::string& guide)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(guide, error);
+    return fromPath(error ? fs::path(guide) : absolute.lexically_normal());
+}
+
+} // namespace
+
+int runConverter(const Options& options, std::ostream& out, std::ostream& errors)
+{
+    std::error_code error;
+    fs::create_directories(options.outputDir, error);
+    if (!fs::is_directory(options.outputDir, error)) {
+        errors << "tessarine-convert: cannot create the output folder '" << options.outputDir << "'\n";
+        return 1;
+    }
+    const auto workFolder = createTemporaryWorkFolder();
+    if (!workFolder) {
+        errors << "tessarine-convert: cannot create a work folder under the temporary folder\n";
+        return 1;
+    }
+
+    ProgramState program;
+    program.ProgramFolder = withTrailingSlash(fromPath(fs::absolute(options.outputDir, error)));
+    program.WorkFolder = *workFolder;
+    program.DataFolder = findDataFolder(executableFolder());
+    program.StoreHtmlInTemp = 0;
+    program.RemoveBadChars = options.removeBadChars ? 1 : 0;
+
+    GuideState guide;
+    ConsoleUserInterface ui(errors);
+    int status = 0;
+    for (const std::string& path : options.guides) {
+        if (!checkReadable(path, errors)) {
+            status = 1;
+            continue;
+        }
+        program.GuidePath = absoluteGuidePath(path);
+        program.pathFromCommandLine = true;
+        RunContext run{program, guide, ui, nullptr};
+        if (ConvertGuide(run) != RunOutcome::Converted) {
+            errors << "tessarine-convert: '" << path << "' was not converted\n";
+            status = 1;
+            continue;
+        }
+        out << path << ": " << guide.PageCount << " pages, " << guide.warningList.count()
+            << " warnings, first page: " << toUtf8(guide.pageSetFolder) << '/'
+            << toUtf8(guide.FirstPageName) << '\n';
+        if (options.printWarnings) {
+            for (const Text& warning : guide.warningList.entries())
+                out << toUtf8(warning) << '\n';
+        }
+    }
+    removeTree(*workFolder);
+    return status;
+}
+
+} // namespace tessarine::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "options.h"
+
+#include <iosfwd>
+
+namespace tessarine::cli {
+
+// Runs the command line: converts every guide and returns the exit status.
+int runConverter(const Options& options, std::ostream& out, std::ostream& errors);
+
+} // namespace tessarine::cli

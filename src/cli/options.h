@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessarine::cli {
+
+struct Options {
+    std::string outputDir = ".";
+    bool removeBadChars = false;
+    bool printWarnings = false;
+    bool showHelp = false;
+    std::vector<std::string> guides;
+    // Set when the arguments cannot be used; main prints it with the usage and exits 2.
+    std::string error;
+};
+
+Options parseArguments(const std::vector<std::string>& arguments);
+
+std::string usageText();
+
+} // namespace tessarine::cli

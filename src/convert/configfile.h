@@ -1,0 +1,68 @@
+#pragma once
+
+#include "text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessarine::convert {
+
+struct ProgramState;
+
+// The INI-style configuration file. Reading accepts UTF-8 with a byte-order mark or ISO-8859-1,
+// comments, any number of groups, and keys in any letter case; writing always produces the same
+// five-key file: the mark alone on the first line, the group line, "key = value" lines, CR LF.
+class ConfigFile {
+public:
+    // False when the file cannot be read; every read then returns its default.
+    bool open(TextView path);
+    // Parses text already in memory (the bytes of a file).
+    void parse(std::string_view bytes);
+    bool selectGroup(TextView name);
+    [[nodiscard]] Text readString(TextView key, TextView defaultValue) const;
+    [[nodiscard]] std::int32_t readInteger(TextView key, std::int32_t defaultValue) const;
+
+private:
+    struct Line {
+        bool isGroup = false;
+        Text name;  // group name or key
+        Text value;
+    };
+    std::vector<Line> m_lines;
+    std::ptrdiff_t m_group = -1;
+};
+
+class ConfigWriter {
+public:
+    void selectGroup(TextView name);
+    void writeString(TextView key, TextView value);
+    void writeInteger(TextView key, std::int32_t value);
+    [[nodiscard]] const std::string& bytes() const { return m_bytes; }
+    // Writes the whole file in one piece; false when it cannot be written.
+    bool save(TextView path) const;
+
+private:
+    std::string m_bytes = "\xEF\xBB\xBF\r\n";
+    Text m_pendingGroup;
+};
+
+inline constexpr char16_t ConfigGroup[] = u"Configuration";
+inline constexpr char16_t KeyWinUaePath[] = u"WinUAE.exe Path";
+inline constexpr char16_t KeyKickstartPath[] = u"Kickstart .ROM file";
+inline constexpr char16_t KeyShowWinUaeWindow[] = u"Show WinUAE window?";
+inline constexpr char16_t KeyStoreHtmlInTemp[] = u"HTML Stored in Temp";
+inline constexpr char16_t KeyLastGuideFolder[] = u"Last Used .guide Path";
+
+// ProgramFolder + "Tessarine.ini".
+Text configFilePath(const ProgramState& program);
+
+// Start-up: all five settings; the defaults of an unreadable file when it cannot be opened.
+void readConfiguration(ProgramState& program);
+// Exit and the settings dialog: the five-key file.
+bool writeConfiguration(const ProgramState& program);
+// Before an XPK unpacking: the two emulator paths again; kept as they are when the file cannot be
+// opened.
+void readEmulatorSettings(ProgramState& program);
+
+} // namespace tessarine::convert

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessarine::convert {
+
+// Reads Windows-1252 text line by line, the way every stage of the converter reads its files.
+// A line ends at LF, at CR, at CR LF (both taken) or at a NUL byte (taken, not kept); the end of the
+// file ends the last line. Loops read a line, use it, and then ask atEnd(): a read when no byte is
+// left yields an empty line. A file that cannot be opened behaves as an empty file.
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(const std::filesystem::path& path) { open(path); }
+    ~LineReader() { close(); }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool open(const std::filesystem::path& path);
+    void close();
+    [[nodiscard]] bool isOpen() const { return m_file != nullptr; }
+
+    // Skips to a byte offset of the file; used to read a field that starts inside the first line.
+    void seek(std::uint64_t offset);
+
+    // Reads the next line; returns false (with an empty line) when no byte was left.
+    bool readLine(Text& line);
+    // The same line as raw Windows-1252 bytes.
+    bool readBytes(std::string& line);
+
+    [[nodiscard]] bool atEnd();
+
+private:
+    bool fill();
+
+    std::FILE* m_file = nullptr;
+    std::vector<char> m_buffer;
+    std::size_t m_position = 0;
+    std::size_t m_length = 0;
+    bool m_eof = true;
+    std::string m_bytes;
+};
+
+} // namespace tessarine::convert

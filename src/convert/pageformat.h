@@ -1,0 +1,36 @@
+#pragma once
+
+#include "programinfo.h"
+#include "text.h"
+
+// Fixed lines of the page file format. The index page, the search, the export and the resolution
+// pass find a page's body by the two data markers and its buttons by the button marker.
+namespace tessarine::convert::page {
+
+inline constexpr char16_t StartDataMarker[] = u"<!-- Start actual data -->";
+inline constexpr char16_t EndDataMarker[] = u"<!-- End actual data -->";
+inline constexpr char16_t ButtonMarker[] = u"<!-- \u00A4b\u00A4 -->";
+inline constexpr char16_t MetaLine[] =
+    u"<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>";
+inline constexpr char16_t StylesheetLine[] =
+    u"<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">";
+inline constexpr char16_t IndexPageName[] = u"guide_index.html";
+inline constexpr char16_t StylesheetName[] = u"guide.css";
+
+inline Text convertedWithLine()
+{
+    return Text(u"<!-- Converted with ") + TitlePrefix + VersionText + u" -->";
+}
+
+inline Text updatePageLine()
+{
+    return Text(u"<!-- Visit '") + ProjectHomePage + u"' for software updates -->";
+}
+
+// "0007.html" for page 7.
+inline Text pageFileName(std::int64_t pageNumber)
+{
+    return fourDigits(pageNumber) + u".html";
+}
+
+} // namespace tessarine::convert::page

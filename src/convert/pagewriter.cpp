@@ -1,0 +1,90 @@
+#include "pagewriter.h"
+
+#include "bodyloop.h"
+#include "conversionrun.h"
+#include "linereader.h"
+#include "linewriter.h"
+#include "pageformat.h"
+#include "paths.h"
+#include "warnings.h"
+
+namespace tessarine::convert {
+
+NodeLineTitles nodeLineTitles(TextView nodeLine)
+{
+    NodeLineTitles titles;
+    titles.quotedName = Text(field(nodeLine, u'"', 2));
+    if (toLower(left(titles.quotedName, 5)) == u"node ")
+        titles.quotedName = removeAll(midFrom(nodeLine, 6), u"\"");
+    titles.headText = Text(trimBlanks(midFrom(field(nodeLine, u'"', 1), 7)));
+    if (titles.headText.empty())
+        titles.headText = Text(trimBlanks(field(nodeLine, u'"', 4)));
+    return titles;
+}
+
+Text pageTitleLine(TextView guideFileName, const NodeLineTitles& titles)
+{
+    const Text name = removeAll(titles.quotedName, u"''");
+    const TextView text = trimBlanks(titles.headText).empty() ? TextView(name) : TextView(titles.headText);
+    Text line = Text(u"<title>") + Text(guideFileName) + u" - " + Text(text) + u"</title>";
+    replaceAll(line, u"  ", u" ");
+    return line;
+}
+
+namespace {
+
+void writeHeader(LineWriter& page, TextView titleLine)
+{
+    page.writeLine(u"<html>");
+    page.writeLine(u"<head>");
+    page.writeLine(u"");
+    page.writeLine(page::convertedWithLine());
+    page.writeLine(page::updatePageLine());
+    page.writeLine(u"");
+    page.writeLine(titleLine);
+    page.writeLine(page::MetaLine);
+    page.writeLine(page::StylesheetLine);
+    page.writeLine(u"</head>");
+    page.writeLine(u"<body>");
+    page.writeLine(u"<form>");
+    page.writeLine(u"<pre>");
+    page.writeLine(page::StartDataMarker);
+}
+
+void writeFooter(LineWriter& page)
+{
+    page.writeLine(page::EndDataMarker);
+    page.writeLine(u"</pre>");
+    page.writeLine(u"</form>");
+    page.writeLine(u"</body>");
+    page.writeLine(u"</html>");
+}
+
+} // namespace
+
+bool writeNodePage(RunContext& run, LineReader& guide, Text& line)
+{
+    const NodeLineTitles titles = nodeLineTitles(line);
+    if (titles.quotedName.empty() && titles.headText.empty())
+        return false;
+
+    GuideState& state = run.guide;
+    LineWriter page;
+    if (state.PageCount < capacity::MaxPages) {
+        ++state.PageCount;
+        run.ui.progressSetValue(state.PageCount);
+        page.open(toPath(state.pageSetFolder + u'/' + page::pageFileName(state.PageCount)));
+        writeHeader(page, pageTitleLine(filePart(run.program.GuidePath), titles));
+    } else {
+        // Beyond four-digit page names the node is still read to its end, so its lines do not leak
+        // into the guide-wide commands, but nothing is written.
+        noteLimitReached(state, LimitKind::Pages);
+    }
+    runBodyLoop(run, guide, page, line);
+    if (page.isOpen())
+        writeFooter(page);
+    page.close();
+    return true;
+}
+
+} // namespace tessarine::convert

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "text.h"
+
+namespace tessarine::convert {
+
+class LineReader;
+struct RunContext;
+
+// Name and title texts of a node line (fields cut at double quotes).
+struct NodeLineTitles {
+    Text quotedName;
+    Text headText;
+};
+NodeLineTitles nodeLineTitles(TextView nodeLine);
+
+// The "<title>" line of a page for a guide file named guideFileName.
+Text pageTitleLine(TextView guideFileName, const NodeLineTitles& titles);
+
+// Called by the main pass with a node line. Opens the next page unless the node line has neither
+// name nor title, converts the node's body into it and closes it. Afterwards `line` is the node's
+// end line as the body loop left it, or "" when the guide ended inside the node. Returns whether a
+// page was opened.
+bool writeNodePage(RunContext& run, LineReader& guide, Text& line);
+
+} // namespace tessarine::convert

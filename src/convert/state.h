@@ -1,0 +1,90 @@
+#pragma once
+
+#include "tables.h"
+#include "tagtable.h"
+#include "text.h"
+
+#include <cstdint>
+#include <vector>
+
+// The program-wide values and the tables of the guide being converted. Both are plain structs passed
+// explicitly, so two conversions in one process share only what the program shares on purpose: the
+// TagTable with its macro rows, the folders and the settings.
+namespace tessarine::convert {
+
+struct ProgramState {
+    // Folders, each ending in '/'. ProgramFolder holds the PageSet folders by default; DataFolder
+    // holds "guide.css" and the readme (the same folder in the viewer's portable layout).
+    Text ProgramFolder;
+    Text WorkFolder;
+    Text DataFolder;
+
+    // Settings of the configuration file; "<none>" means a path is not set.
+    Text WinUaePath = u"<none>";
+    Text KickstartPath = u"<none>";
+    std::int32_t ShowWinUaeWindow = 0;
+    std::int32_t StoreHtmlInTemp = 0;
+    Text LastGuideFolder;
+
+    std::int32_t RemoveBadChars = 0;
+
+    // The guide of the current run and how it was chosen.
+    Text GuidePath;
+    bool pathFromCommandLine = false;
+    bool pathFromDrop = false;
+    bool UnpackedGuideReady = false;
+    bool PowerPackedSource = false;
+    bool XpkSource = false;
+    Text SourceLabel;
+    Text XpkPackerId;
+
+    TagTable tagTable;
+};
+
+// One row of the index work file's entries: the sort key (the label) and the whole line.
+struct IndexEntry {
+    Text key;
+    Text line;
+};
+
+struct GuideState {
+    NodeTable nodeTable;
+    std::int32_t PageCount = 0;
+    Text FirstPageName;
+    Text PageSetFolderName;
+    // Full path of the PageSet folder of the last run, without trailing '/'.
+    Text pageSetFolder;
+
+    WarningList warningList;
+    // The figure the status bar shows: the warning count right after the sort.
+    std::int32_t sortedWarningCount = 0;
+    std::vector<Text> GuideInfoList;
+
+    std::vector<Text> ButtonRefList;
+    bool LineRefsPresent = false;
+    Text PendingLineNumber;
+
+    std::vector<IndexEntry> IndexEntryList;
+
+    // Limits met in this conversion; each is reported once.
+    bool guideInfoLimitNoted = false;
+    bool nodeLimitNoted = false;
+    bool pageLimitNoted = false;
+    bool buttonRefLimitNoted = false;
+    bool tagTableLimitNoted = false;
+    bool indexLimitNoted = false;
+    bool anchorLimitNoted = false;
+
+    [[nodiscard]] std::int32_t NodeCount() const { return nodeTable.NodeCount(); }
+};
+
+// Empties every per-guide table before a conversion. The TagTable is left alone on purpose: macro
+// rows of earlier guides stay for the whole program run.
+void ResetGuideTables(GuideState& guide);
+
+// Folder that holds the PageSet of the current guide for the given settings, without trailing '/'.
+Text pageSetFolderFor(const ProgramState& program, TextView pageSetFolderName);
+// The file part of the guide's path with every ".guide" removed, then "_HTML".
+Text pageSetFolderNameFor(TextView guidePath);
+
+} // namespace tessarine::convert

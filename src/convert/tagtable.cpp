@@ -1,0 +1,99 @@
+#include "tagtable.h"
+
+#include "tables.h"
+
+namespace tessarine::convert {
+
+namespace {
+
+struct FixedRow {
+    const char16_t* command;
+    const char16_t* keyword;
+    const char16_t* html;
+};
+
+// Stored exactly as the pages need them: colours in lower case in some rows and upper case in
+// others, "@{heading" and "@{settabs" without their brace, "@gt;" and "@lt;" without braces.
+constexpr FixedRow kFixedRowTexts[] = {
+    {u"@{b}", u"b", u"<b>"},
+    {u"@{ub}", u"ub", u"</b>"},
+    {u"@{u}", u"u", u"<u>"},
+    {u"@{uu}", u"uu", u"</u>"},
+    {u"@{i}", u"i", u"<i>"},
+    {u"@{ui}", u"ui", u"</i>"},
+    {u"@{fg shine}", u"fg shine", u"<span style=\"color:#ffffff;font-weight:bold;\">"},
+    {u"@{fg highlight}", u"fg highlight", u"<span style=\"color:#ffffff;\">"},
+    {u"@{fg text}", u"fg text", u"</span>"},
+    {u"@{amigaguide}", u"amigaguide", u"Amigaguide\u00A9"},
+    {u"@{body}", u"body", u""},
+    {u"@{cleartabs}", u"cleartabs", u""},
+    {u"@{code}", u"code", u""},
+    {u"@{bg shadow}", u"bg shadow",
+     u"<span style=\"background:#000000;color:#ffffff;font-weight:bold;\">"},
+    {u"@{bg back}", u"bg back", u"</span>"},
+    {u"@{fg fill}", u"fg fill", u"<span style=\"color:#6688bb;font-weight:bold;\">"},
+    {u"@gt;", u"gt;", u"&gt;"},
+    {u"@lt;", u"lt;", u"&lt;"},
+    {u"@{bg shine}", u"bg shine",
+     u"<span style=\"background:#FFFFFF;color:#000000;font-weight:bold;\">"},
+    {u"@{jcenter}", u"jcenter", nullptr}, // stored with five fields, see below
+    {u"@{par}", u"par", u""},
+    {u"@{line}", u"line", u""},
+    {u"@{tab}", u"tab", u""},
+    {u"@{jleft}", u"jleft", u""},
+    {u"@{jright}", u"jright", u""},
+    {u"@{heading", u"heading", u""},
+    {u"@{settabs", u"settabs", u""},
+    {u"@{apen 2}", u"apen", u"</span>"},
+    {u"@{bg highlight}", u"bg highlight",
+     u"<span style=\"background:#000000;color:#FFFFFF;font-weight:bold;\">"},
+    {u"@{bg background}", u"bg background", u"</span>"},
+    {u"@{apen 1}", u"apen 1", u"</span>"},
+};
+
+static_assert(std::size(kFixedRowTexts) == TagTable::kFixedRows);
+
+} // namespace
+
+TagTable::TagTable()
+{
+    m_rows.reserve(static_cast<std::size_t>(capacity::TagTable) + 1);
+    for (std::int32_t i = 0; i < kFixedRows; ++i) {
+        const FixedRow& fixed = kFixedRowTexts[static_cast<std::size_t>(i)];
+        Text row = Text(fixed.command) + u'|' + fixed.keyword + u'|';
+        if (fixed.html == nullptr) {
+            // "@{jcenter}|jcenter|||" + placeholder: the placeholder sits in a fifth field that
+            // nothing reads, so the command is removed in phase 1 and phase 2 has nothing to do.
+            row += u"||" + placeholder(i);
+        } else {
+            row += Text(fixed.html) + u'|' + placeholder(i);
+        }
+        append(std::move(row));
+    }
+}
+
+Text TagTable::placeholder(std::int32_t row)
+{
+    return Text(u"\u0080\u0080specialtagconvert") + fourDigits(row) + u"\u0080\u0080";
+}
+
+bool TagTable::isFull() const
+{
+    return TagCount() > capacity::TagTable;
+}
+
+bool TagTable::append(Text row)
+{
+    if (isFull())
+        return false;
+    Row entry;
+    entry.command = Text(field(row, u'|', 1));
+    entry.lowerCommand = toLower(entry.command);
+    entry.html = Text(field(row, u'|', 3));
+    entry.placeholder = Text(field(row, u'|', 4));
+    entry.text = std::move(row);
+    m_rows.push_back(std::move(entry));
+    return true;
+}
+
+} // namespace tessarine::convert

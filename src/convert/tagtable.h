@@ -1,0 +1,53 @@
+#pragma once
+
+#include "text.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tessarine::convert {
+
+// Attribute commands and their HTML. A row is "command|keyword|html|placeholder" as stored; the
+// fields are cut once when the row is added. The 31 fixed rows come first; macro rows of every guide
+// converted since the program started follow them and are never removed.
+class TagTable {
+public:
+    static constexpr std::int32_t kFixedRows = 31;
+
+    TagTable();
+
+    // U+0080 U+0080 "specialtagconvert" NNNN U+0080 U+0080.
+    static Text placeholder(std::int32_t row);
+
+    [[nodiscard]] std::int32_t TagCount() const { return static_cast<std::int32_t>(m_rows.size()); }
+    [[nodiscard]] bool isFull() const;
+    // Appends a row at index TagCount; false when the table has no free slot.
+    bool append(Text row);
+
+    [[nodiscard]] TextView row(std::int32_t index) const { return m_rows[at(index)].text; }
+    [[nodiscard]] TextView command(std::int32_t index) const { return m_rows[at(index)].command; }
+    [[nodiscard]] TextView html(std::int32_t index) const { return m_rows[at(index)].html; }
+    [[nodiscard]] TextView placeholderField(std::int32_t index) const
+    {
+        return m_rows[at(index)].placeholder;
+    }
+    // Field 1 lower-cased, for matching without regard to case.
+    [[nodiscard]] TextView lowerCommand(std::int32_t index) const
+    {
+        return m_rows[at(index)].lowerCommand;
+    }
+
+private:
+    struct Row {
+        Text text;
+        Text command;
+        Text lowerCommand;
+        Text html;
+        Text placeholder;
+    };
+    static std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
+
+    std::vector<Row> m_rows;
+};
+
+} // namespace tessarine::convert

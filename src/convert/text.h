@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The text helpers every stage of the converter uses. Text in memory is UTF-16, one code unit per
+// byte of the Windows-1252 files. Positions are 1-based, as the conversion rules count them; a
+// position of 0 means "not found". Every search is case-sensitive unless its name says otherwise.
+namespace tessarine::convert {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// Unicode simple case mapping of one code unit; never changes the length of a text.
+char16_t toLower(char16_t unit);
+char16_t toUpper(char16_t unit);
+Text toLower(TextView text);
+Text toUpper(TextView text);
+void lowerInPlace(Text& text);
+
+inline bool contains(TextView text, TextView part)
+{
+    return text.find(part) != TextView::npos;
+}
+inline bool contains(TextView text, char16_t unit)
+{
+    return text.find(unit) != TextView::npos;
+}
+inline bool startsWith(TextView text, TextView prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+inline bool endsWith(TextView text, TextView suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+bool containsIgnoreCase(TextView text, TextView part);
+bool equalsIgnoreCase(TextView a, TextView b);
+
+// 1-based position of the first `part` at or after `from`; 0 when there is none. An empty part is
+// never found.
+std::int64_t findFirst(TextView text, TextView part, std::int64_t from = 1);
+std::int64_t countOf(TextView text, TextView part);
+
+// Replaces every occurrence, left to right, without overlap; returns how many were replaced.
+// An empty `from` replaces nothing.
+std::size_t replaceAll(Text& text, TextView from, TextView to);
+std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to);
+Text replaced(TextView text, TextView from, TextView to);
+Text removeAll(TextView text, TextView part);
+
+// Field k (1-based) of the text cut at every separator; a field beyond the last is empty.
+TextView field(TextView text, char16_t separator, std::int64_t k);
+
+// Removes blanks (U+0020) only; tabs stay.
+TextView trimBlanks(TextView text);
+TextView trimLeadingBlanks(TextView text);
+TextView trimTrailingBlanks(TextView text);
+
+// Substrings with 1-based starts. A start of 0 or less starts at the first character and keeps the
+// length; a length running past the end stops at the end; a negative length gives an empty text.
+TextView mid(TextView text, std::int64_t start, std::int64_t length);
+TextView midFrom(TextView text, std::int64_t start);
+TextView left(TextView text, std::int64_t count);
+TextView right(TextView text, std::int64_t count);
+
+// The characters between the first `open` and the first `close`, both searched from the start;
+// empty when either is missing or `close` does not lie after the end of `open`.
+TextView TextBetween(TextView text, TextView open, TextView close);
+
+// The decimal number at the start of the text: leading blanks and tabs skipped, an optional sign,
+// digits up to the first non-digit; 0 when there is none. Saturates instead of overflowing.
+std::int64_t numericValue(TextView text);
+std::int32_t numericValue32(TextView text);
+
+Text decimal(std::int64_t value);
+// The number with at least four digits, zero-padded: 7 gives "0007".
+Text fourDigits(std::int64_t value);
+
+Text fromAscii(std::string_view ascii);
+
+// UTF-8 for paths and the command line. Bytes that are not valid UTF-8 map to U+DC80..U+DCFF and
+// back, so any file name survives the round trip.
+Text fromUtf8(std::string_view utf8);
+std::string toUtf8(TextView text);
+
+} // namespace tessarine::convert

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "state.h"
+
+namespace tessarine::convert {
+
+// Tables whose capacity a guide can exhaust. Each limit is reported once per conversion.
+enum class LimitKind {
+    NodeTable,
+    Pages,
+    GuideInfoList,
+    ButtonRefList,
+    TagTable,
+    IndexEntryList,
+    AnchorLineList,
+};
+
+void noteLimitReached(GuideState& guide, LimitKind kind);
+
+// "NNNN.html" of the page being written, for the texts of the warnings.
+Text currentPageFileName(const GuideState& guide);
+
+} // namespace tessarine::convert

@@ -1,0 +1,1 @@
+// Search, export and print live here.

@@ -1,0 +1,84 @@
+#include "configfile.h"
+#include "state.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarine::convert {
+namespace {
+
+using testing::TemporaryFolder;
+
+TEST(ConfigFile, WritesTheFiveKeysWithMarkGroupAndCrLf)
+{
+    TemporaryFolder folder;
+    ProgramState program;
+    program.ProgramFolder = folder.text();
+    program.LastGuideFolder = u"/home/ann/G\u00E4ste/";
+    ASSERT_TRUE(writeConfiguration(program));
+    EXPECT_EQ(testing::readBytes(folder.path() / "Tessarine.ini"),
+              "\xEF\xBB\xBF\r\n"
+              "[Configuration]\r\n"
+              "WinUAE.exe Path = <none>\r\n"
+              "Kickstart .ROM file = <none>\r\n"
+              "Show WinUAE window? = 0\r\n"
+              "HTML Stored in Temp = 0\r\n"
+              "Last Used .guide Path = /home/ann/G\xC3\xA4ste/\r\n");
+}
+
+TEST(ConfigFile, ReadsIso88591WithoutMarkAndKeysInAnyCase)
+{
+    TemporaryFolder folder;
+    testing::writeBytes(folder.path() / "Tessarine.ini",
+                        "; comment\n[other]\nshow winuae window?=0\n  [CONFIGURATION]\n"
+                        "show winuae window?=1\r\nKickstart .ROM file =\t/roms/k\xE4.rom \t\n"
+                        "HTML Stored in Temp = yes\n");
+    ProgramState program;
+    program.ProgramFolder = folder.text();
+    readConfiguration(program);
+    EXPECT_EQ(program.ShowWinUaeWindow, 1);
+    EXPECT_EQ(program.KickstartPath, u"/roms/k\u00E4.rom");
+    EXPECT_EQ(program.WinUaePath, u"<none>");
+    EXPECT_EQ(program.StoreHtmlInTemp, 0);
+    EXPECT_EQ(program.LastGuideFolder, folder.text());
+}
+
+TEST(ConfigFile, AFileWithAnotherGroupOnlyGivesTheDefaults)
+{
+    TemporaryFolder folder;
+    testing::writeBytes(folder.path() / "Tessarine.ini", "[Other]\nHTML Stored in Temp = 1\n");
+    ProgramState program;
+    program.ProgramFolder = folder.text();
+    program.StoreHtmlInTemp = 1;
+    readConfiguration(program);
+    EXPECT_EQ(program.StoreHtmlInTemp, 0);
+    EXPECT_EQ(program.LastGuideFolder, folder.text());
+}
+
+TEST(ConfigFile, AMissingFileKeepsTheLastGuideFolderEmpty)
+{
+    TemporaryFolder folder;
+    ProgramState program;
+    program.ProgramFolder = folder.text();
+    readConfiguration(program);
+    EXPECT_EQ(program.WinUaePath, u"<none>");
+    EXPECT_EQ(program.LastGuideFolder, u"");
+}
+
+TEST(ConfigFile, RoundTripsAnUtf8PathWithTheMark)
+{
+    TemporaryFolder folder;
+    ProgramState program;
+    program.ProgramFolder = folder.text();
+    program.WinUaePath = u"/opt/win uae/\u00E4.exe";
+    program.StoreHtmlInTemp = 1;
+    ASSERT_TRUE(writeConfiguration(program));
+    ProgramState read;
+    read.ProgramFolder = folder.text();
+    readConfiguration(read);
+    EXPECT_EQ(read.WinUaePath, program.WinUaePath);
+    EXPECT_EQ(read.StoreHtmlInTemp, 1);
+}
+
+} // namespace
+} // namespace tessarine::convert

@@ -1,0 +1,202 @@
+#include "state.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarine::convert {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ConversionFixture;
+
+struct FolderNameCase {
+    const char16_t* guidePath;
+    const char16_t* folderName;
+};
+
+class PageSetFolderNameTest : public ::testing::TestWithParam<FolderNameCase> {};
+
+TEST_P(PageSetFolderNameTest, RemovesEveryDotGuideCaseSensitively)
+{
+    EXPECT_EQ(pageSetFolderNameFor(GetParam().guidePath), Text(GetParam().folderName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageSetFolderNameTest,
+                         ::testing::Values(FolderNameCase{u"/x/readme.guide", u"readme_HTML"},
+                                           FolderNameCase{u"/x/guide.guide", u"guide_HTML"},
+                                           FolderNameCase{u"/x/a.guide.guide", u"a_HTML"},
+                                           FolderNameCase{u"/x/A.Guide", u"A.Guide_HTML"},
+                                           FolderNameCase{u"/x/NOTES.GUIDE", u"NOTES.GUIDE_HTML"},
+                                           FolderNameCase{u"/x.guide/tool_unpacked.guide", u"tool_unpacked_HTML"}));
+
+const char* kTwoNodes = "@database g\n@node main \"Main\"\nHello\n@endnode\n@node two \"Two\"\nWorld\n@endnode\n";
+
+TEST(ConversionRun, WritesThePageSetNextToTheProgramWithItsStylesheet)
+{
+    ConversionFixture fixture;
+    EXPECT_EQ(fixture.convert(fixture.writeGuide("demo.guide", kTwoNodes)), RunOutcome::Converted);
+    const fs::path folder = toPath(fixture.program.ProgramFolder) / "demo_HTML";
+    EXPECT_EQ(fixture.pageSetFolder(), folder);
+    EXPECT_TRUE(fs::exists(folder / "0001.html"));
+    EXPECT_TRUE(fs::exists(folder / "0002.html"));
+    EXPECT_EQ(testing::readBytes(folder / "guide.css"),
+              testing::readBytes(fs::path(TESSARINE_DATA_DIR) / "guide.css"));
+    EXPECT_EQ(fixture.guide.PageCount, 2);
+    EXPECT_EQ(fixture.program.LastGuideFolder, convert::fromPath(fixture.root.path() / "guides") + u"/");
+    EXPECT_EQ(fixture.ui.progressLabel, u"Loading AmigaGuide File");
+    EXPECT_EQ(fixture.ui.progressMaximum, 2);
+}
+
+TEST(ConversionRun, StoreHtmlInTempWritesUnderTheWorkFolderAndClearsOnlyTheProgramFolder)
+{
+    ConversionFixture fixture;
+    const fs::path programPages = toPath(fixture.program.ProgramFolder) / "demo_HTML";
+    const fs::path workPages = toPath(fixture.program.WorkFolder) / "demo_HTML";
+    testing::writeBytes(programPages / "0009.html", "old");
+    testing::writeBytes(programPages / "keep.txt", "old");
+    testing::writeBytes(workPages / "0009.html", "old");
+
+    fixture.program.StoreHtmlInTemp = 1;
+    fixture.convert(fixture.writeGuide("demo.guide", kTwoNodes));
+
+    EXPECT_EQ(fixture.pageSetFolder(), workPages);
+    EXPECT_TRUE(fs::exists(workPages / "0001.html"));
+    EXPECT_TRUE(fs::exists(workPages / "0009.html"));
+    EXPECT_FALSE(fs::exists(programPages / "0009.html"));
+    EXPECT_TRUE(fs::exists(programPages / "keep.txt"));
+}
+
+TEST(ConversionRun, ConvertingTwiceGivesTheSamePages)
+{
+    ConversionFixture fixture;
+    const Text path = fixture.writeGuide("demo.guide", kTwoNodes);
+    fixture.convert(path);
+    const std::string first = testing::readBytes(fixture.pageSetFolder() / "0001.html");
+    fixture.convert(path);
+    EXPECT_EQ(testing::readBytes(fixture.pageSetFolder() / "0001.html"), first);
+    EXPECT_EQ(fixture.guide.NodeCount(), 2);
+}
+
+TEST(ConversionRun, ACancelledDialogEndsTheRunSilently)
+{
+    ConversionFixture fixture;
+    fixture.program.LastGuideFolder = u"/start/here/";
+    fixture.program.GuidePath = u"/some/old.guide";
+    RunContext run{fixture.program, fixture.guide, fixture.ui, nullptr};
+    EXPECT_EQ(ConvertGuide(run), RunOutcome::NoFileChosen);
+    EXPECT_EQ(fixture.program.GuidePath, u"");
+    EXPECT_EQ(fixture.ui.dialogStartFolders, std::vector<Text>{u"/start/here/"});
+    EXPECT_TRUE(fixture.ui.messages.empty());
+}
+
+TEST(ConversionRun, TheChosenFileIsConverted)
+{
+    ConversionFixture fixture;
+    fixture.ui.chosenFile = fixture.writeGuide("demo.guide", kTwoNodes);
+    RunContext run{fixture.program, fixture.guide, fixture.ui, nullptr};
+    EXPECT_EQ(ConvertGuide(run), RunOutcome::Converted);
+    EXPECT_EQ(fixture.guide.PageCount, 2);
+}
+
+struct IntakeCase {
+    const char* name;
+    std::string bytes;
+    const char16_t* title;  // nullptr when the guide is accepted
+    const char16_t* text;
+};
+
+class IntakeTest : public ::testing::TestWithParam<IntakeCase> {};
+
+TEST_P(IntakeTest, AcceptsOrRejectsByTheFirstLine)
+{
+    ConversionFixture fixture;
+    const RunOutcome outcome = fixture.convert(fixture.writeGuide("in.guide", GetParam().bytes));
+    if (GetParam().title == nullptr) {
+        EXPECT_EQ(outcome, RunOutcome::Converted);
+        EXPECT_TRUE(fixture.ui.messages.empty());
+        return;
+    }
+    EXPECT_EQ(outcome, RunOutcome::Rejected);
+    ASSERT_EQ(fixture.ui.messages.size(), 1u);
+    EXPECT_EQ(fixture.ui.messages[0].title, Text(GetParam().title));
+    EXPECT_EQ(fixture.ui.messages[0].text, Text(GetParam().text));
+    EXPECT_FALSE(fs::exists(toPath(fixture.program.ProgramFolder) / "in_HTML"));
+}
+
+const char16_t* kNotAGuide = u"The file appear not to be an Amigaguide file!";
+const char16_t* kPowerPacked =
+    u"ID [PP20] The file is compressed with PowerPacker and unpacking failed. Please check/decompress first!";
+const char16_t* kXpk =
+    u"ID [XPK] The file is still compressed with XPK and no unpacker found. Please check/decompress first!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntakeTest,
+    ::testing::Values(IntakeCase{"database", "@database x\n", nullptr, nullptr},
+                      IntakeCase{"version", "$VER: x 1.0\n@node a\n", nullptr, nullptr},
+                      IntakeCase{"crOnly", "@database x\r@node a\rtext\r@endnode\r", nullptr, nullptr},
+                      IntakeCase{"blankFirst", " @database x\n", u"Warning!", kNotAGuide},
+                      IntakeCase{"emptyFirstLine", "\n@database x\n", u"Warning!", kNotAGuide},
+                      IntakeCase{"emptyFile", "", u"Warning!", kNotAGuide},
+                      IntakeCase{"utf8Bom", "\xEF\xBB\xBF@database x\n", u"Warning!", kNotAGuide},
+                      IntakeCase{"lowerCasePp20", "pp20rest", u"Warning!", kNotAGuide},
+                      IntakeCase{"powerPacked", "PP20\x01\x02", u"Compressed file detected", kPowerPacked},
+                      IntakeCase{"xpk", std::string("XPKF\0\0\0\x10NUKE\n", 13), u"Compressed file detected", kXpk}),
+    [](const ::testing::TestParamInfo<IntakeCase>& info) { return std::string(info.param.name); });
+
+TEST(ConversionRun, APackedOrRejectedGuideLeavesThePreviousConversionAlone)
+{
+    ConversionFixture fixture;
+    fixture.convert(fixture.writeGuide("demo.guide", kTwoNodes));
+    fixture.convert(fixture.writeGuide("bad.guide", "not a guide\n"));
+    EXPECT_EQ(fixture.guide.PageCount, 2);
+    EXPECT_EQ(fixture.guide.PageSetFolderName, u"demo_HTML");
+}
+
+TEST(ConversionRun, TheXpkPackerNameIsReadFromByteEight)
+{
+    ConversionFixture fixture;
+    fixture.convert(fixture.writeGuide("t.xpk", std::string("XPKF\0\0\x0A\x10 SQSH\x01\x02", 15)));
+    EXPECT_EQ(fixture.program.XpkPackerId, u"SQSH");
+    EXPECT_EQ(fixture.program.SourceLabel, u"/ Verifying XPK compressed [SQSH]");
+}
+
+TEST(Warnings, AreSortedByCodeUnitsAtTheEndOfTheFirstPass)
+{
+    GuideState guide;
+    guide.warningList.add(u"No node link found: 'x' in file: 0001.html");
+    guide.warningList.add(u"Bad Character found: y");
+    guide.warningList.add(u"Could not resolve node link: 'z' in file: 0001.html");
+    guide.warningList.add(u" leading blank");
+    guide.warningList.add(u"<lt");
+    guide.warningList.add(u"apple");
+    guide.warningList.sortWarnings();
+    EXPECT_EQ(guide.warningList.entries(),
+              (std::vector<Text>{u" leading blank", u"<lt", u"Bad Character found: y",
+                                 u"Could not resolve node link: 'z' in file: 0001.html",
+                                 u"No node link found: 'x' in file: 0001.html", u"apple"}));
+}
+
+TEST(Warnings, AFullListKeepsOneNoteAndDropsTheRest)
+{
+    WarningList list;
+    for (int i = 0; i < capacity::WarningList + 10; ++i)
+        list.add(u"w");
+    EXPECT_EQ(list.count(), capacity::WarningList + 1);
+    EXPECT_NE(list.entries().back(), u"w");
+}
+
+TEST(ConversionRun, ResetEmptiesTheGuideTablesButKeepsMacroRows)
+{
+    ConversionFixture fixture;
+    fixture.convert(fixture.writeGuide("m.guide", "@database m\n@macro bold \"@{b}$1@{ub}\"\n@node a\n@endnode\n"));
+    const std::int32_t tagCount = fixture.program.tagTable.TagCount();
+    EXPECT_EQ(tagCount, TagTable::kFixedRows + 1);
+    fixture.convert(fixture.writeGuide("n.guide", "@database n\n"));
+    EXPECT_EQ(fixture.program.tagTable.TagCount(), tagCount);
+    EXPECT_EQ(fixture.guide.GuideInfoList, std::vector<Text>{u"@database n"});
+    EXPECT_EQ(fixture.guide.NodeCount(), 0);
+    EXPECT_EQ(fixture.guide.PageCount, 0);
+}
+
+} // namespace
+} // namespace tessarine::convert

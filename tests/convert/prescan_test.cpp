@@ -1,0 +1,91 @@
+#include "prescan.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarine::convert {
+namespace {
+
+struct KeyCase {
+    const char* name;
+    const char16_t* line;
+    const char16_t* key;
+};
+
+class NodeKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(NodeKeyTest, DerivesTheKeyFromTheNodeLine)
+{
+    EXPECT_EQ(nodeKeyOfLine(GetParam().line), Text(GetParam().key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeKeyTest,
+    ::testing::Values(KeyCase{"unquotedNameWithQuotedTitle", u"@node Main \"Main page\"", u"main"},
+                      KeyCase{"quotedName", u"@node \"Main Menu\"", u"mainmenu"},
+                      KeyCase{"unquoted", u"@node intro", u"intro"},
+                      KeyCase{"apostrophe", u"@node \"Bob's\"", u"bob\u00B4s"},
+                      KeyCase{"backslash", u"@node \"dir\\node\"", u"node"},
+                      KeyCase{"twoBackslashes", u"@node \"a\\b\\c\"", u"b"},
+                      KeyCase{"twoBlanks", u"@node  main", u""},
+                      KeyCase{"tab", u"@node\tmain", u""},
+                      KeyCase{"upperCase", u"@NODE INTRO \"Intro\"", u"intro"},
+                      KeyCase{"nameRunsToTheEnd", u"@node Two Words", u"two"},
+                      KeyCase{"bare", u"@node", u""}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(Prescan, NumbersEveryNodeLineFromRowOne)
+{
+    testing::ConversionFixture fixture;
+    fixture.convert(fixture.writeGuide("g.guide", "@database g\n@node main \"M\"\nx\n@endnode\n"
+                                                  "@NODE Second\ny\n@endnode\n@node \"Bob's\"\n"));
+    const NodeTable& table = fixture.guide.nodeTable;
+    ASSERT_EQ(table.NodeCount(), 3);
+    EXPECT_EQ(table.row(0), u"");
+    EXPECT_EQ(table.row(1), u"main|0001.html");
+    EXPECT_EQ(table.row(2), u"second|0002.html");
+    EXPECT_EQ(table.row(3), u"bob\u00B4s|0003.html");
+}
+
+TEST(Prescan, BraceCleanUpRunsBeforeTheKeyIsTaken)
+{
+    testing::ConversionFixture fixture;
+    fixture.convert(fixture.writeGuide("g.guide", "@node a }b\n@endnode\n"));
+    EXPECT_EQ(fixture.guide.nodeTable.row(1), u"a}b|0001.html");
+}
+
+TEST(NodeTable, LookupFindsTheLastMatchingRow)
+{
+    NodeTable table;
+    table.addRow(u"intro");
+    table.addRow(u"other");
+    table.addRow(u"intro");
+    Text page = u"unchanged";
+    EXPECT_TRUE(table.lookup(u" INTRO ", page));
+    EXPECT_EQ(page, u"0003.html");
+    page = u"unchanged";
+    EXPECT_FALSE(table.lookup(u"missing", page));
+    EXPECT_EQ(page, u"unchanged");
+    EXPECT_TRUE(table.lookup(u"", page) == false);
+}
+
+TEST(NodeTable, AnEmptyKeyMatchesAnEmptyTarget)
+{
+    NodeTable table;
+    table.addRow(u"");
+    Text page;
+    EXPECT_TRUE(table.lookup(u"", page));
+    EXPECT_EQ(page, u"0001.html");
+}
+
+TEST(NodeTable, RefusesRowsBeyondItsCapacity)
+{
+    NodeTable table;
+    for (int i = 0; i < capacity::NodeTable; ++i)
+        ASSERT_TRUE(table.addRow(u"n"));
+    EXPECT_FALSE(table.addRow(u"n"));
+    EXPECT_EQ(table.NodeCount(), capacity::NodeTable);
+}
+
+} // namespace
+} // namespace tessarine::convert

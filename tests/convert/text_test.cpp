@@ -1,0 +1,178 @@
+#include "cp1252.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarine::convert {
+namespace {
+
+struct ReplaceCase {
+    const char16_t* text;
+    const char16_t* from;
+    const char16_t* to;
+    const char16_t* expected;
+};
+
+class ReplaceAllTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceAllTest, ReplacesLeftToRightWithoutOverlap)
+{
+    Text text = GetParam().text;
+    replaceAll(text, GetParam().from, GetParam().to);
+    EXPECT_EQ(text, Text(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest,
+                         ::testing::Values(ReplaceCase{u"a b c", u" ", u"&nbsp;", u"a&nbsp;b&nbsp;c"},
+                                           ReplaceCase{u"aaa", u"aa", u"b", u"ba"},
+                                           ReplaceCase{u"a   b", u"  ", u" ", u"a  b"},
+                                           ReplaceCase{u"a    b", u"  ", u" ", u"a  b"},
+                                           ReplaceCase{u"abc", u"", u"x", u"abc"},
+                                           ReplaceCase{u"abc", u"x", u"y", u"abc"},
+                                           ReplaceCase{u"xx", u"x", u"xx", u"xxxx"},
+                                           ReplaceCase{u"@{B}", u"@{b}", u"<b>", u"@{B}"}));
+
+class ReplaceAllIgnoreCaseTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceAllIgnoreCaseTest, MatchesAnyLetterCase)
+{
+    Text text = GetParam().text;
+    replaceAllIgnoreCase(text, GetParam().from, GetParam().to);
+    EXPECT_EQ(text, Text(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllIgnoreCaseTest,
+                         ::testing::Values(ReplaceCase{u"@{B}bold@{Ub}", u"@{b}", u"<b>", u"<b>bold@{Ub}"},
+                                           ReplaceCase{u"x ALINK y alink", u" alink ", u" LINK ", u"x LINK y alink"},
+                                           ReplaceCase{u"\u00C4\u00E4", u"\u00E4", u"a", u"aa"},
+                                           ReplaceCase{u"short", u"longer text", u"x", u"short"}));
+
+struct FieldCase {
+    const char16_t* text;
+    char16_t separator;
+    int k;
+    const char16_t* expected;
+};
+
+class FieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldTest, CountsFromOneAndIsEmptyBeyondTheLast)
+{
+    EXPECT_EQ(Text(field(GetParam().text, GetParam().separator, GetParam().k)), Text(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldTest,
+                         ::testing::Values(FieldCase{u"@node \"Main\" \"Title\"", u'"', 1, u"@node "},
+                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 2, u"Main"},
+                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 4, u"Title"},
+                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 6, u""},
+                                           FieldCase{u"no quotes", u'"', 1, u"no quotes"},
+                                           FieldCase{u"no quotes", u'"', 2, u""},
+                                           FieldCase{u"@NODE  main", u' ', 2, u""},
+                                           FieldCase{u"a|b|", u'|', 3, u""},
+                                           FieldCase{u"a", u'|', 0, u""}));
+
+TEST(Text, TrimRemovesBlanksButNotTabs)
+{
+    EXPECT_EQ(Text(trimBlanks(u"  a b  ")), u"a b");
+    EXPECT_EQ(Text(trimBlanks(u"\ta\t")), u"\ta\t");
+    EXPECT_EQ(Text(trimBlanks(u"   ")), u"");
+}
+
+struct MidCase {
+    std::int64_t start;
+    std::int64_t length;
+    const char16_t* expected;
+};
+
+class MidTest : public ::testing::TestWithParam<MidCase> {};
+
+TEST_P(MidTest, UsesOneBasedStartsAndClampsAtBothEnds)
+{
+    EXPECT_EQ(Text(mid(u"abcdef", GetParam().start, GetParam().length)), Text(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MidTest,
+                         ::testing::Values(MidCase{1, 3, u"abc"}, MidCase{3, 2, u"cd"}, MidCase{0, 3, u"abc"},
+                                           MidCase{-40, 2, u"ab"}, MidCase{5, 10, u"ef"}, MidCase{7, 1, u""},
+                                           MidCase{2, 0, u""}, MidCase{2, -1, u""}));
+
+TEST(Text, LeftRightAndMidFromFollowTheSameRules)
+{
+    EXPECT_EQ(Text(left(u"abc", 5)), u"abc");
+    EXPECT_EQ(Text(left(u"abc", 0)), u"");
+    EXPECT_EQ(Text(right(u"0012.html", 9)), u"0012.html");
+    EXPECT_EQ(Text(right(u"x/0012.html", 9)), u"0012.html");
+    EXPECT_EQ(Text(midFrom(u"@NODE main", 7)), u"main");
+    EXPECT_EQ(Text(midFrom(u"@NODE", 7)), u"");
+    EXPECT_EQ(findFirst(u"abcabc", u"c"), 3);
+    EXPECT_EQ(findFirst(u"abcabc", u"c", 4), 6);
+    EXPECT_EQ(findFirst(u"abc", u"x"), 0);
+}
+
+struct BetweenCase {
+    const char16_t* text;
+    const char16_t* open;
+    const char16_t* close;
+    const char16_t* expected;
+};
+
+class TextBetweenTest : public ::testing::TestWithParam<BetweenCase> {};
+
+TEST_P(TextBetweenTest, SearchesBothFromTheStart)
+{
+    EXPECT_EQ(Text(TextBetween(GetParam().text, GetParam().open, GetParam().close)), Text(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextBetweenTest,
+                         ::testing::Values(BetweenCase{u"@{\"x\" link y}", u"\"", u"}", u"x\" link y"},
+                                           BetweenCase{u"} before \"x\"", u"\"", u"}", u""},
+                                           BetweenCase{u"no close \"x", u"\"", u"}", u""},
+                                           BetweenCase{u"ab", u"a", u"b", u""},
+                                           BetweenCase{u"a-b-c", u"-", u"c", u"b-"}));
+
+TEST(Text, NumericValueReadsTheLeadingNumber)
+{
+    EXPECT_EQ(numericValue(u"12"), 12);
+    EXPECT_EQ(numericValue(u" \t-7x"), -7);
+    EXPECT_EQ(numericValue(u"+3"), 3);
+    EXPECT_EQ(numericValue(u"0012.html"), 12);
+    EXPECT_EQ(numericValue(u"guide_index"), 0);
+    EXPECT_EQ(numericValue(u""), 0);
+    EXPECT_EQ(numericValue32(u"99999999999999999999999"), 2147483647);
+    EXPECT_EQ(fourDigits(7), u"0007");
+    EXPECT_EQ(fourDigits(12345), u"12345");
+}
+
+TEST(Text, CaseMappingKeepsLengthAndCoversWindows1252Letters)
+{
+    EXPECT_EQ(toLower(u"ABC\u00C4\u00D6\u00DC\u00DF\u0160\u0152\u0178"), u"abc\u00E4\u00F6\u00FC\u00DF\u0161\u0153\u00FF");
+    EXPECT_EQ(toUpper(u"abc\u00E4\u00FF\u00F7"), u"ABC\u00C4\u0178\u00F7");
+    EXPECT_EQ(toLower(u"\u00D7"), u"\u00D7");
+    EXPECT_TRUE(equalsIgnoreCase(u"MaIn", u"main"));
+}
+
+TEST(Text, Utf8RoundTripKeepsInvalidBytes)
+{
+    const std::string bytes = "caf\xC3\xA9 \xFF\xE4.guide";
+    const Text text = fromUtf8(bytes);
+    EXPECT_EQ(text.substr(0, 4), u"caf\u00E9");
+    EXPECT_EQ(toUtf8(text), bytes);
+    EXPECT_EQ(toUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+TEST(Cp1252, EveryByteSurvivesTheRoundTrip)
+{
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.push_back(static_cast<char>(byte));
+    const Text text = decodeCp1252(all);
+    EXPECT_EQ(text[0x80], u'\u20AC');
+    EXPECT_EQ(text[0xE4], u'\u00E4');
+    EXPECT_EQ(text[0x81], u'\u0081');
+    EXPECT_EQ(encodeCp1252(text), all);
+    EXPECT_EQ(encodeCp1252(u"\u0080\u4E2D"), "??");
+}
+
+} // namespace
+} // namespace tessarine::convert
