@@ -198,5 +198,21 @@ TEST(ConversionRun, ResetEmptiesTheGuideTablesButKeepsMacroRows)
     EXPECT_EQ(fixture.guide.PageCount, 0);
 }
 
+TEST(ConversionRun, StopsAtTheNodeTableAndPageLimitsWithOneWarningEach)
+{
+    std::string guide = "@database big\n";
+    for (int i = 1; i <= capacity::NodeTable + 2; ++i)
+        guide += "@node n" + std::to_string(i) + "\n" + std::to_string(i) + "\n@endnode\n";
+    ConversionFixture fixture;
+    ASSERT_EQ(fixture.convert(fixture.writeGuide("big.guide", guide)), RunOutcome::Converted);
+    EXPECT_EQ(fixture.guide.NodeCount(), capacity::NodeTable);
+    EXPECT_EQ(fixture.guide.PageCount, capacity::MaxPages);
+    EXPECT_TRUE(fs::exists(fixture.pageSetFolder() / "9999.html"));
+    EXPECT_FALSE(fs::exists(fixture.pageSetFolder() / "10000.html"));
+    EXPECT_EQ(fixture.guide.warningList.count(), 2);
+    // The bodies of the nodes beyond the limit are read, not taken for guide-wide lines.
+    EXPECT_EQ(fixture.guide.GuideInfoList, std::vector<Text>{u"@database big"});
+}
+
 } // namespace
 } // namespace tessarine::convert
