@@ -1,12 +1,148 @@
 #include "indexpage.h"
 
 #include "conversionrun.h"
+#include "linereader.h"
 #include "linewriter.h"
+#include "pageformat.h"
+#include "paths.h"
+#include "warnings.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace tessarine::convert {
 
-void openIndexWorkFile(RunContext& /*run*/, LineWriter& /*workFile*/) {}
+namespace {
 
-void finishIndexPage(RunContext& /*run*/, LineWriter& /*workFile*/) {}
+constexpr TextView kLabelStart = u"value=\"";
+constexpr std::size_t kLongestQuoteBlankRun = 17;
+
+Text workFilePath(const GuideState& guide)
+{
+    return guide.pageSetFolder + u'/' + IndexWorkFileName;
+}
+
+void writeTail(LineWriter& file)
+{
+    file.writeLine(page::EndDataMarker);
+    file.writeLine(u"</pre>");
+    file.writeLine(u"</form>");
+    file.writeLine(u"</body>");
+    file.writeLine(u"</html>");
+}
+
+void collectEntries(GuideState& guide, const Text& workFile)
+{
+    const auto slots = static_cast<std::size_t>(capacity::IndexEntryList) + 1;
+    LineReader reader;
+    if (!reader.open(toPath(workFile)))
+        return;
+    Text line;
+    Text key;
+    while (!reader.atEnd()) {
+        reader.readLine(line);
+        if (!indexEntryKey(line, key))
+            continue;
+        if (guide.IndexEntryList.size() == slots) {
+            noteLimitReached(guide, LimitKind::IndexEntryList);
+            continue;
+        }
+        guide.IndexEntryList.push_back({ key, line });
+    }
+}
+
+void writeIndexPage(const GuideState& guide, const Text& workFile)
+{
+    LineWriter indexPage(toPath(guide.pageSetFolder + u'/' + page::IndexPageName));
+    LineReader reader;
+    if (reader.open(toPath(workFile))) {
+        Text line;
+        while (!reader.atEnd()) {
+            reader.readLine(line);
+            indexPage.writeLine(line);
+            if (line == page::StartDataMarker)
+                break;
+        }
+    }
+    for (const IndexEntry& entry : guide.IndexEntryList)
+        indexPage.writeLine(indexPageLine(entry.line));
+    writeTail(indexPage);
+    indexPage.close();
+}
+
+} // namespace
+
+bool indexEntryKey(TextView line, Text& key)
+{
+    const std::int64_t at = findFirst(line, kLabelStart);
+    if (at == 0)
+        return false;
+    const auto labelStart = at + static_cast<std::int64_t>(kLabelStart.size());
+    const Text rest = removeAll(midFrom(line, labelStart), u"&nbsp;");
+    key = Text(field(rest, u'"', 1));
+    return true;
+}
+
+void sortIndexEntries(std::vector<IndexEntry>& entries)
+{
+    std::vector<Text> sortTexts;
+    sortTexts.reserve(entries.size());
+    for (const IndexEntry& entry : entries)
+        sortTexts.push_back(entry.key + u'|' + entry.line);
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return sortTexts[a] < sortTexts[b]; });
+
+    std::vector<IndexEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
+}
+
+Text indexPageLine(TextView line)
+{
+    Text result = replaced(line, u"&nbsp;", u" ");
+    for (std::size_t blanks = kLongestQuoteBlankRun; blanks >= 1; --blanks)
+        replaceAll(result, Text(u"\"") + Text(blanks, u' '), u"\"");
+    return result;
+}
+
+void openIndexWorkFile(RunContext& run, LineWriter& workFile)
+{
+    workFile.open(toPath(workFilePath(run.guide)));
+    workFile.writeLine(u"<html>");
+    workFile.writeLine(u"<head>");
+    workFile.writeLine(u"");
+    workFile.writeLine(page::convertedWithLine());
+    workFile.writeLine(page::updatePageLine());
+    workFile.writeLine(u"");
+    workFile.writeLine(u"<title>" + Text(filePart(run.program.GuidePath)) + u" INDEX</title>");
+    workFile.writeLine(page::MetaLine);
+    workFile.writeLine(page::StylesheetLine);
+    workFile.writeLine(u"</head>");
+    workFile.writeLine(u"<body>");
+    workFile.writeLine(u"<form>");
+    workFile.writeLine(u"<pre>");
+    workFile.writeLine(
+        u"Generated and sorted alphabetically by " + Text(ApplicationName) + u" for all buttons detected.");
+    workFile.writeLine(u"Note: May display unpredicted results, due to some guides not following standards.");
+    workFile.writeLine(page::StartDataMarker);
+}
+
+void finishIndexPage(RunContext& run, LineWriter& workFile)
+{
+    GuideState& guide = run.guide;
+    writeTail(workFile);
+    workFile.close();
+
+    const Text path = workFilePath(guide);
+    guide.IndexEntryList.clear();
+    collectEntries(guide, path);
+    sortIndexEntries(guide.IndexEntryList);
+    writeIndexPage(guide, path);
+    removeFile(path);
+}
 
 } // namespace tessarine::convert

@@ -1,10 +1,251 @@
 #include "resolution.h"
 
 #include "conversionrun.h"
+#include "linereader.h"
 #include "linewriter.h"
+#include "pageformat.h"
+#include "paths.h"
+#include "warnings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tessarine::convert {
 
-void runResolutionPass(RunContext& /*run*/, LineWriter& /*indexWorkFile*/) {}
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t kLocationHref[] = u"window.location.href";
+// The target starts after "window.location.href='".
+constexpr std::int64_t kTargetOffset = 22;
+constexpr std::size_t kLongestIgnoredPiece = 20;
+constexpr char16_t kTempExtension[] = u".htmltemp";
+
+// Row indices of ButtonRefList by their field 1, in row order. Built once, so each page finds its
+// rows without a walk over the whole list: a guide of 9999 pages and 50000 rows would otherwise make
+// half a billion comparisons.
+using RowsByPage = std::unordered_map<Text, std::vector<std::size_t>>;
+
+RowsByPage groupRowsByPage(const std::vector<Text>& rows)
+{
+    RowsByPage groups;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].empty())
+            groups[Text(field(rows[i], u'|', 1))].push_back(i);
+    }
+    return groups;
+}
+
+// The AnchorLineList of one page, sorted. The rows taken are emptied; rows beyond the list's
+// capacity are refused and stay.
+std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& rowsByPage,
+    const Text& pageName)
+{
+    std::vector<std::int32_t> anchorLines;
+    const auto found = rowsByPage.find(pageName);
+    if (found == rowsByPage.end())
+        return anchorLines;
+    const auto slots = static_cast<std::size_t>(capacity::AnchorLineList) + 1;
+    for (const std::size_t row : found->second) {
+        if (anchorLines.size() == slots) {
+            noteLimitReached(guide, LimitKind::AnchorLineList);
+            break;
+        }
+        Text& reference = guide.ButtonRefList[row];
+        anchorLines.push_back(numericValue32(field(reference, u'|', 2)));
+        reference.clear();
+    }
+    std::sort(anchorLines.begin(), anchorLines.end());
+    return anchorLines;
+}
+
+// Tests the target of every button and hands every button piece to the index work file.
+class ButtonScanner {
+public:
+    ButtonScanner(RunContext& run, LineWriter& indexWorkFile)
+        : m_run(run)
+        , m_indexWorkFile(indexWorkFile)
+    {
+    }
+
+    void scanLine(TextView line)
+    {
+        const TextView marker = page::ButtonMarker;
+        std::size_t at = line.find(marker);
+        while (at != TextView::npos) {
+            const std::size_t start = at + marker.size();
+            const std::size_t next = line.find(marker, start);
+            scanPiece(line.substr(start, next == TextView::npos ? TextView::npos : next - start), line);
+            at = next;
+        }
+    }
+
+private:
+    void scanPiece(TextView piece, TextView line)
+    {
+        const TextView cut = field(piece, u'>', 1);
+        if (cut.size() <= kLongestIgnoredPiece)
+            return;
+        const std::int64_t href = findFirst(cut, kLocationHref);
+        if (href > 0) {
+            const TextView target = field(field(midFrom(cut, href + kTargetOffset), u'\'', 1), u'#', 1);
+            if (contains(target, u".html") && !isReadablePage(target))
+                reportUnreadableTarget(target, line);
+        }
+        Text indexLine(cut);
+        indexLine += u'>';
+        m_indexWorkFile.writeLine(indexLine);
+    }
+
+    // Pages are not deleted during the pass, so a page found readable once stays so.
+    bool isReadablePage(TextView target)
+    {
+        // A name with a slash does not name a file in the PageSet folder.
+        if (contains(target, u'/'))
+            return false;
+        if (m_readablePages.count(Text(target)) != 0)
+            return true;
+        const fs::path path = toPath(m_run.guide.pageSetFolder + u'/' + Text(target));
+        std::error_code error;
+        if (!fs::is_regular_file(path, error))
+            return false;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr)
+            return false;
+        std::fclose(file);
+        m_readablePages.emplace(target);
+        return true;
+    }
+
+    void reportUnreadableTarget(TextView target, TextView line)
+    {
+        m_run.ui.showMessage(u"Warning!", u"This guide seems to have some severe resolving problems!\n"
+                                          u"Pages might be skewed!\nCheck warnings!");
+        m_run.guide.warningList.add(
+            u"Guide have linking problem/skewed in file: '" + Text(target) + u" Debug: " + Text(line));
+    }
+
+    RunContext& m_run;
+    LineWriter& m_indexWorkFile;
+    std::unordered_set<Text> m_readablePages;
+};
+
+// Writes a page again with its anchor lines into "NNNN.htmltemp", then renames that over the page.
+// The page itself is never moved aside, so a copy that fails leaves it as the first pass wrote it.
+class AnchoredCopy {
+public:
+    AnchoredCopy(Text tempPath, const std::vector<std::int32_t>& anchorLines)
+        : m_tempPath(std::move(tempPath))
+        , m_anchorLines(anchorLines)
+    {
+        m_file.open(toPath(m_tempPath));
+    }
+
+    void copyLine(TextView line)
+    {
+        if (m_part != Part::Body) {
+            m_file.writeLine(line);
+            if (m_part == Part::Header && line == page::StartDataMarker)
+                m_part = Part::Body;
+            return;
+        }
+        ++m_bodyLine;
+        // Entries below 1 name no line; passing them keeps the later ones reachable.
+        while (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] < m_bodyLine)
+            ++m_nextAnchor;
+        if (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] == m_bodyLine) {
+            m_file.writeLine(u"<a name=\"" + decimal(m_bodyLine) + u"\"></a>");
+            while (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] == m_bodyLine)
+                ++m_nextAnchor;
+        }
+        m_file.writeLine(line);
+        if (line == page::EndDataMarker)
+            m_part = Part::Footer;
+    }
+
+    // The copy only adds lines and CR LF endings, so it is never shorter than the page: a shorter
+    // copy means the read stopped early (the reader takes a read error for the end of the file).
+    void replacePage(const Text& pagePath, std::int64_t pageSize)
+    {
+        const bool complete = m_file.close() && fileSize(m_tempPath) >= pageSize;
+        std::error_code error;
+        if (complete)
+            fs::rename(toPath(m_tempPath), toPath(pagePath), error);
+        if (!complete || error)
+            fs::remove(toPath(m_tempPath), error);
+    }
+
+private:
+    enum class Part { Header, Body, Footer };
+
+    Text m_tempPath;
+    const std::vector<std::int32_t>& m_anchorLines;
+    LineWriter m_file;
+    Part m_part = Part::Header;
+    std::int64_t m_bodyLine = 0;
+    std::size_t m_nextAnchor = 0;
+};
+
+void resolvePage(const GuideState& guide, std::int32_t pageNumber,
+    const std::vector<std::int32_t>& anchorLines, ButtonScanner& scanner)
+{
+    const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
+    LineReader page;
+    // A page that cannot be read has nothing to anchor or scan; it stays as it is.
+    if (!page.open(toPath(pagePath)))
+        return;
+    const std::int64_t pageSize = fileSize(pagePath);
+    std::optional<AnchoredCopy> copy;
+    if (!anchorLines.empty())
+        copy.emplace(guide.pageSetFolder + u'/' + fourDigits(pageNumber) + kTempExtension, anchorLines);
+
+    Text line;
+    while (!page.atEnd()) {
+        page.readLine(line);
+        if (copy)
+            copy->copyLine(line);
+        scanner.scanLine(line);
+    }
+    page.close();
+    if (copy)
+        copy->replacePage(pagePath, pageSize);
+}
+
+// A ".htmltemp" file left by an interrupted earlier run is garbage: its page has been written anew.
+// Removing it first also keeps the copy from writing through a link of that name.
+void removeStaleTempFiles(const Text& folder)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(toPath(folder), error)) {
+        std::error_code entryError;
+        if (!endsWith(fromPath(entry.path().filename()), kTempExtension)
+            || fs::is_directory(entry.symlink_status(entryError)))
+            continue;
+        fs::remove(entry.path(), entryError);
+    }
+}
+
+} // namespace
+
+void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
+{
+    GuideState& guide = run.guide;
+    removeStaleTempFiles(guide.pageSetFolder);
+    RowsByPage rowsByPage;
+    if (guide.LineRefsPresent)
+        rowsByPage = groupRowsByPage(guide.ButtonRefList);
+
+    ButtonScanner scanner(run, indexWorkFile);
+    for (std::int32_t pageNumber = 1; pageNumber <= guide.PageCount; ++pageNumber) {
+        const std::vector<std::int32_t> anchorLines
+            = takeAnchorLines(guide, rowsByPage, page::pageFileName(pageNumber));
+        resolvePage(guide, pageNumber, anchorLines, scanner);
+    }
+}
 
 } // namespace tessarine::convert

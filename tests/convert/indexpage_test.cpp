@@ -1,0 +1,233 @@
+#include "indexpage.h"
+
+#include "pagesetfixture.h"
+#include "warnings.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarine::convert {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PageSetFixture;
+
+const std::string kStart = "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='";
+
+struct KeyCase {
+    const char* name;
+    const char16_t* line;
+    const char16_t* key;  // nullptr: no entry
+};
+
+class IndexKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(IndexKeyTest, TakesTheLabelWithoutNbsp)
+{
+    Text key = u"unchanged";
+    const bool found = indexEntryKey(GetParam().line, key);
+    if (GetParam().key == nullptr) {
+        EXPECT_FALSE(found);
+        return;
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(key, Text(GetParam().key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexKeyTest,
+    ::testing::Values(KeyCase { "plain", u"<input onclick=\"x\" value=\"Intro\">", u"Intro" },
+        KeyCase { "nbspAround", u"<input value=\"&nbsp;Introduction&nbsp;\">", u"Introduction" },
+        KeyCase { "nbspInside", u"<input value=\"Main&nbsp;Menu\">", u"MainMenu" },
+        KeyCase { "bar", u"<input value=\"a|b\">", u"a|b" },
+        KeyCase { "firstLabelCounts", u"<input value=\"x\" value=\"y\">", u"x" },
+        KeyCase { "noClosingQuote", u"<input value=\"open end>", u"open end>" },
+        KeyCase { "emptyLabel", u"<input value=\"\">", u"" },
+        KeyCase { "noLabel", u"<input class=\"button2\" onclick=\"javascript:alert('x');\">", nullptr },
+        KeyCase { "unquotedValue", u"<input value=Intro>", nullptr }),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+struct PageLineCase {
+    const char* name;
+    Text line;
+    Text listed;
+};
+
+class IndexPageLineTest : public ::testing::TestWithParam<PageLineCase> {};
+
+TEST_P(IndexPageLineTest, DropsNbspAndTheBlanksAfterQuotes)
+{
+    EXPECT_EQ(indexPageLine(GetParam().line), GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexPageLineTest,
+    ::testing::Values(
+        PageLineCase { "labelWithNbspAround",
+            u"<input class=\"button2\" type=\"button\" onclick=\"window.location.href='0002.html'\" "
+            u"value=\"&nbsp;Introduction&nbsp;\">",
+            u"<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0002.html'\"value=\"Introduction \">" },
+        PageLineCase { "noQuoteBlank", u"<input value=\"a b\">", u"<input value=\"a b\">" },
+        PageLineCase { "eighteenBlanks", u"\"" + Text(18, u' ') + u"x", u"\"x" },
+        PageLineCase { "153BlanksGo", u"\"" + Text(153, u' ') + u"x", u"\"x" },
+        PageLineCase { "154BlanksLeaveOne", u"\"" + Text(154, u' ') + u"x", u"\" x" },
+        PageLineCase { "blanksBeforeAQuoteStay", u"a  \"b", u"a  \"b" }),
+    [](const ::testing::TestParamInfo<PageLineCase>& info) { return std::string(info.param.name); });
+
+struct OrderCase {
+    const char* name;
+    std::vector<IndexEntry> entries;
+    std::vector<Text> sortedLines;
+};
+
+class IndexOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(IndexOrderTest, SortsByKeyBarLineInCodeUnits)
+{
+    std::vector<IndexEntry> entries = GetParam().entries;
+    sortIndexEntries(entries);
+    std::vector<Text> lines;
+    for (const IndexEntry& entry : entries)
+        lines.push_back(entry.line);
+    EXPECT_EQ(lines, GetParam().sortedLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IndexOrderTest,
+    ::testing::Values(
+        OrderCase { "upperBeforeLower",
+            { { u"Zebra", u"z" }, { u"apple", u"a" }, { u"MainMenu", u"m" } }, { u"m", u"z", u"a" } },
+        OrderCase { "longerKeyFirstWhenItGoesOnBelowBar",
+            { { u"Intro", u"i1" }, { u"Introduction", u"i2" } }, { u"i2", u"i1" } },
+        OrderCase { "sameKeyByLine",
+            { { u"Main", u"value=\"Main\" 0005" }, { u"Main", u"value=\"Main\" 0003" } },
+            { u"value=\"Main\" 0003", u"value=\"Main\" 0005" } },
+        // "|" sorts after letters and digits, also inside a label.
+        OrderCase { "barInLabel", { { u"a|b", u"1" }, { u"a", u"2" }, { u"ab", u"3" } }, { u"3", u"2", u"1" } },
+        // Code units, not code points: U+FF21 sorts after the surrogate U+D800.
+        OrderCase { "codeUnits", { { u"\uFF21", u"wide" }, { u"\U00010000", u"astral" } }, { u"astral", u"wide" } }),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST(IndexOrder, EntriesWithEqualSortTextsKeepTheirOrder)
+{
+    // Both read "a|b|c" once key, bar and line are joined.
+    const IndexEntry shortKey { u"a", u"b|c" };
+    const IndexEntry longKey { u"a|b", u"c" };
+    for (const auto& input : { std::vector<IndexEntry> { shortKey, longKey }, std::vector<IndexEntry> { longKey, shortKey } }) {
+        std::vector<IndexEntry> entries = input;
+        sortIndexEntries(entries);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].key, input[0].key);
+        EXPECT_EQ(entries[1].key, input[1].key);
+    }
+}
+
+const std::vector<std::string> kIndexHead = {
+    "<html>",
+    "<head>",
+    "",
+    "<!-- Converted with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017) -->",
+    "<!-- Visit 'https://tessarine.example.org/' for software updates -->",
+    "",
+    "<title>demo.guide INDEX</title>",
+    "<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
+    "<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">",
+    "</head>",
+    "<body>",
+    "<form>",
+    "<pre>",
+    "Generated and sorted alphabetically by Tessarine for all buttons detected.",
+    "Note: May display unpredicted results, due to some guides not following standards.",
+    "<!-- Start actual data -->",
+};
+
+const std::vector<std::string> kIndexTail = {
+    "<!-- End actual data -->", "</pre>", "</form>", "</body>", "</html>",
+};
+
+std::string indexPageBytes(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> lines = kIndexHead;
+    lines.insert(lines.end(), entries.begin(), entries.end());
+    lines.insert(lines.end(), kIndexTail.begin(), kIndexTail.end());
+    return testing::crlfLines(lines);
+}
+
+// Writes the work file the way the run does, with these button lines in the middle.
+void buildIndex(PageSetFixture& fixture, const std::vector<std::string>& workLines)
+{
+    LineWriter workFile;
+    openIndexWorkFile(fixture.run, workFile);
+    for (const std::string& line : workLines)
+        workFile.writeBytesLine(line);
+    finishIndexPage(fixture.run, workFile);
+}
+
+TEST(IndexPage, IsBuiltSortedFromTheWorkFileWhichIsThenDeleted)
+{
+    PageSetFixture fixture;
+    // Left from an earlier run: both are replaced.
+    testing::writeBytes(fixture.folder() / "guide_index.temp", "old work file\r\n<!-- Start actual data -->\r\n");
+    testing::writeBytes(fixture.folder() / "guide_index.html", "old index");
+
+    buildIndex(fixture,
+        {
+            kStart + "0003.html'\" value=\"Zebra\">",
+            kStart + "0002.html'\" value=\"apple\">",
+            "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('x');\">",
+            kStart + "0004.html#7'\" value=\"Main&nbsp;Menu\">",
+            kStart + "0001.html'\" value=\"&nbsp;Intro&nbsp;\">",
+            kStart + "0005.html'\" value=\"Introduction\">",
+            kStart + "0006.html'\" value=\"a|b\">",
+        });
+
+    EXPECT_EQ(testing::readBytes(fixture.folder() / "guide_index.html"),
+        indexPageBytes({
+            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0005.html'\"value=\"Introduction\">",
+            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0001.html'\"value=\"Intro \">",
+            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0004.html#7'\"value=\"Main Menu\">",
+            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0003.html'\"value=\"Zebra\">",
+            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0002.html'\"value=\"apple\">",
+            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0006.html'\"value=\"a|b\">",
+        }));
+    EXPECT_FALSE(fs::exists(fixture.folder() / "guide_index.temp"));
+    ASSERT_EQ(fixture.guide.IndexEntryList.size(), 6u);
+    EXPECT_EQ(fixture.guide.IndexEntryList[0].key, u"Introduction");
+    EXPECT_EQ(fixture.guide.IndexEntryList[2].key, u"MainMenu");
+}
+
+TEST(IndexPage, AGuideWithoutButtonsGetsHeadMarkersAndTailOnly)
+{
+    PageSetFixture fixture;
+    buildIndex(fixture, {});
+    EXPECT_EQ(testing::readBytes(fixture.folder() / "guide_index.html"), indexPageBytes({}));
+    EXPECT_FALSE(fs::exists(fixture.folder() / "guide_index.temp"));
+    EXPECT_TRUE(fixture.guide.IndexEntryList.empty());
+}
+
+TEST(IndexPage, ButtonsBeyondTheCapacityAreLeftOutWithOneWarning)
+{
+    PageSetFixture fixture;
+    const auto slots = static_cast<std::size_t>(capacity::IndexEntryList) + 1;
+    std::vector<std::string> lines(slots, "<input value=\"b\">");
+    lines.push_back("<input value=\"a\">");
+    lines.push_back("<input value=\"a\">");
+    buildIndex(fixture, lines);
+
+    EXPECT_EQ(fixture.guide.IndexEntryList.size(), slots);
+    const auto page = testing::fileLines(fixture.folder() / "guide_index.html");
+    EXPECT_EQ(page.size(), kIndexHead.size() + slots + kIndexTail.size());
+    EXPECT_EQ(page[kIndexHead.size()], "<input value=\"b\">");
+    ASSERT_EQ(fixture.guide.warningList.count(), 1);
+    EXPECT_TRUE(contains(fixture.guide.warningList.entries()[0], u"the index holds"));
+}
+
+TEST(IndexPage, AFolderThatCannotTakeTheWorkFileStillEndsTheRun)
+{
+    PageSetFixture fixture;
+    fixture.guide.pageSetFolder = fromPath(fixture.root.path() / "missing" / "demo_HTML");
+    buildIndex(fixture, { kStart + "0001.html'\" value=\"x\">" });
+    EXPECT_TRUE(fixture.guide.IndexEntryList.empty());
+    EXPECT_FALSE(fs::exists(fixture.root.path() / "missing"));
+}
+
+} // namespace
+} // namespace tessarine::convert

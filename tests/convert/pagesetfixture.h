@@ -1,0 +1,98 @@
+#pragma once
+
+#include "conversionrun.h"
+#include "linewriter.h"
+#include "resolution.h"
+#include "testsupport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessarine::testing {
+
+// The button marker as page bytes (Windows-1252: the currency sign is 0xA4).
+inline const std::string kButtonMarker = "<!-- \xA4"
+                                         "b\xA4 -->";
+
+// A finished button as the link conversion writes it.
+inline std::string button(const std::string& target, const std::string& label)
+{
+    return kButtonMarker + "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='" + target
+        + "'\" value=\"" + label + "\">";
+}
+
+// The lines of a page as the page writer lays them out.
+inline std::vector<std::string> pageFileLines(const std::vector<std::string>& body)
+{
+    std::vector<std::string> lines = {
+        "<html>",
+        "<head>",
+        "",
+        "<!-- Converted with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017) -->",
+        "<!-- Visit 'https://tessarine.example.org/' for software updates -->",
+        "",
+        "<title>demo.guide - node</title>",
+        "<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
+        "<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">",
+        "</head>",
+        "<body>",
+        "<form>",
+        "<pre>",
+        "<!-- Start actual data -->",
+    };
+    lines.insert(lines.end(), body.begin(), body.end());
+    for (const char* footer : { "<!-- End actual data -->", "</pre>", "</form>", "</body>", "</html>" })
+        lines.emplace_back(footer);
+    return lines;
+}
+
+// A PageSet folder written page by page, without a guide, with the state that the resolution pass
+// and the index page read.
+struct PageSetFixture {
+    TemporaryFolder root;
+    convert::ProgramState program;
+    convert::GuideState guide;
+    RecordingUserInterface ui;
+    convert::RunContext run { program, guide, ui, nullptr };
+
+    PageSetFixture()
+    {
+        program.GuidePath = root.text() + u"demo.guide";
+        guide.pageSetFolder = root.text() + u"demo_HTML";
+        std::filesystem::create_directories(folder());
+    }
+
+    [[nodiscard]] std::filesystem::path folder() const { return convert::toPath(guide.pageSetFolder); }
+    [[nodiscard]] std::filesystem::path pagePath(std::int32_t page) const
+    {
+        return folder() / convert::toUtf8(convert::fourDigits(page) + u".html");
+    }
+
+    // Writes page n (counted in PageCount) with these body lines.
+    void writePage(std::int32_t page, const std::vector<std::string>& body)
+    {
+        writeBytes(pagePath(page), crlfLines(pageFileLines(body)));
+        guide.PageCount = std::max(guide.PageCount, page);
+    }
+
+    void addLineReference(const std::string& row)
+    {
+        guide.ButtonRefList.push_back(convert::fromUtf8(row));
+        guide.LineRefsPresent = true;
+    }
+
+    // Runs the pass alone, with the index lines going to a plain file; returns those lines.
+    std::vector<std::string> runPass()
+    {
+        const std::filesystem::path indexLines = root.path() / "index-lines.txt";
+        {
+            convert::LineWriter writer(indexLines);
+            convert::runResolutionPass(run, writer);
+        }
+        return fileLines(indexLines);
+    }
+};
+
+} // namespace tessarine::testing
