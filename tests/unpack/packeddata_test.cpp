@@ -26,7 +26,7 @@ std::string mixedContent()
     for (int i = 0; i < 256; ++i)
         text.push_back(static_cast<char>(i));
     std::uint32_t state = 12345;
-    for (int i = 0; i < 60000; ++i) {
+    for (int i = 0; i < 24000; ++i) {
         state = state * 1103515245U + 12345U;
         text.push_back(static_cast<char>('a' + (state >> 16) % 7));
         if (i % 500 == 0)

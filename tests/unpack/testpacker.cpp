@@ -72,20 +72,21 @@ std::size_t maximumDistance(std::size_t length)
 }
 
 // The decoder fills the output from its end: a match at `end` copies the bytes that lie `distance`
-// bytes further on. Greedy search for the longest one.
+// bytes further on. Greedy search for the longest one, up to a length that keeps the search quick.
 Match findMatch(std::string_view raw, std::size_t end)
 {
+    constexpr std::size_t LongEnough = 256;
     Match best;
     const std::size_t farthest = std::min(raw.size() - end, maximumDistance(5));
-    for (std::size_t distance = 1; distance <= farthest; ++distance) {
+    for (std::size_t distance = 1; distance <= farthest && best.length < LongEnough; ++distance) {
         std::size_t length = 0;
-        while (length < end && byteAt(raw, end - 1 - length) == byteAt(raw, end + distance - 1 - length))
+        while (length < end && length < LongEnough
+               && byteAt(raw, end - 1 - length) == byteAt(raw, end + distance - 1 - length))
             ++length;
-        if (length >= 2 && length > best.length) {
-            const std::size_t usable = length < 5 && distance > maximumDistance(length) ? 0 : length;
-            if (usable > best.length)
-                best = {usable, distance};
-        }
+        if (length < 2 || length <= best.length)
+            continue;
+        if (length >= 5 || distance <= maximumDistance(length))
+            best = {length, distance};
     }
     return best;
 }
