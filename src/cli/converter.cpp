@@ -5,6 +5,10 @@
 #include "pageformat.h"
 #include "paths.h"
 #include "platformfolders.h"
+#ifdef TESSARINE_HAVE_UNPACK
+#include "packedguideunpacker.h"
+#include "unpacklog.h"
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -68,6 +72,13 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
 
     GuideState guide;
     ConsoleUserInterface ui(errors);
+#ifdef TESSARINE_HAVE_UNPACK
+    unpack::StreamUnpackLog unpackLog(errors);
+    unpack::PackedGuideUnpacker packedGuideUnpacker(unpackLog);
+    GuideUnpacker* unpacker = &packedGuideUnpacker;
+#else
+    GuideUnpacker* unpacker = nullptr;
+#endif
     int status = 0;
     for (const std::string& path : options.guides) {
         if (!checkReadable(path, errors)) {
@@ -76,7 +87,7 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
         }
         program.GuidePath = absoluteGuidePath(path);
         program.pathFromCommandLine = true;
-        RunContext run{program, guide, ui, nullptr};
+        RunContext run{program, guide, ui, unpacker};
         if (ConvertGuide(run) != RunOutcome::Converted) {
             errors << "tessarine-convert: '" << path << "' was not converted\n";
             status = 1;

@@ -2,10 +2,15 @@
 // into the repository) and checks that each run ends with well-formed pages. Skipped when the corpus
 // is not present next to the repository.
 #include "testsupport.h"
+#ifdef TESSARINE_HAVE_UNPACK
+#include "packedguideunpacker.h"
+#include "unpacklog.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace tessarine::convert {
 namespace {
@@ -35,6 +40,13 @@ TEST(Corpus, EveryGuideConvertsToWellFormedPages)
         GTEST_SKIP() << "no corpus at " << TESSARINE_CORPUS_DIR;
 
     testing::ConversionFixture fixture;
+#ifdef TESSARINE_HAVE_UNPACK
+    // Packed samples are unpacked; those whose content is no guide, or that are encrypted, must be
+    // refused cleanly.
+    unpack::StreamUnpackLog unpackLog(std::cerr);
+    unpack::PackedGuideUnpacker unpacker(unpackLog);
+    fixture.unpacker = &unpacker;
+#endif
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         const fs::path copy = fixture.root.path() / "guides" / file.filename();

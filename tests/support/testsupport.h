@@ -126,6 +126,8 @@ struct ConversionFixture {
     convert::ProgramState program;
     convert::GuideState guide;
     RecordingUserInterface ui;
+    // Packed guides reach this unpacker; without one they end the run at the intake.
+    convert::GuideUnpacker* unpacker = nullptr;
 
     ConversionFixture()
     {
@@ -148,7 +150,7 @@ struct ConversionFixture {
     {
         program.GuidePath = guidePath;
         program.pathFromCommandLine = true;
-        convert::RunContext run{program, guide, ui, nullptr};
+        convert::RunContext run{program, guide, ui, unpacker};
         return convert::ConvertGuide(run);
     }
 
