@@ -1,10 +1,12 @@
 #include "search.h"
 
+#include "cp1252.h"
 #include "linecleanup.h"
 #include "linereader.h"
 #include "pageformat.h"
 #include "paths.h"
 #include "programinfo.h"
+#include "pagebytes.h"
 #include "searchpage.h"
 
 #include <chrono>
@@ -28,34 +30,97 @@ Text titleFromLine(TextView line)
     return title;
 }
 
-// Reads one page and adds its hits. `cleaned` and `lowered` are buffers kept across pages and lines.
-void searchPage(convert::LineReader& reader, const Text& pagePath, TextView lowerTerm,
-                SearchHitList& hits, SearchOutcome& outcome, Text& line, Text& cleaned, Text& lowered)
-{
-    // The data flag and the title start afresh on each page, so a page cut short (no end marker)
-    // cannot turn the head of the next page into hits or lend it its title.
-    bool inData = false;
-    Text title;
-    do {
-        reader.readLine(line);
-        cleanUpSearchTags(line, cleaned);
-        if (convert::startsWith(cleaned, kTitleOpen))
-            title = titleFromLine(cleaned);
-        if (cleaned == page::StartDataMarker) {
-            inData = true;
-        } else if (cleaned == page::EndDataMarker) {
-            return;
-        } else if (inData && !lowerTerm.empty()) {
-            lowered.assign(cleaned);
-            convert::lowerInPlace(lowered);
-            if (lowered.find(lowerTerm) == Text::npos)
-                continue;
-            ++outcome.hitCount;
-            if (!hits.add({pagePath, Text(convert::trimBlanks(cleaned)), title}))
-                outcome.hitListFull = true;
+// Reads the pages line by line into buffers kept for the whole search; only hits and titles are
+// decoded.
+class PageScanner {
+public:
+    PageScanner(TextView SearchTerm, SearchHitList& hits, SearchOutcome& outcome)
+        : m_term(pagebytes::encodeExactly(convert::toLower(SearchTerm)))
+        , m_hits(hits)
+        , m_outcome(outcome)
+        , m_startMarker(convert::encodeCp1252(page::StartDataMarker))
+        , m_endMarker(convert::encodeCp1252(page::EndDataMarker))
+    {
+        // A term with a character no page can hold, or an empty one, occurs in no line.
+        if (m_term && m_term->empty())
+            m_term.reset();
+        if (m_term) {
+            for (int byte = 0; byte < 256; ++byte) {
+                if (pagebytes::lowerByte(static_cast<unsigned char>(byte)) == static_cast<unsigned char>((*m_term)[0]))
+                    m_firstBytes.push_back(static_cast<char>(byte));
+            }
         }
-    } while (!reader.atEnd());
-}
+    }
+
+    void scan(convert::LineReader& reader, const Text& pagePath)
+    {
+        // The data flag and the title start afresh on each page, so a page cut short (no end marker)
+        // cannot turn the head of the next page into hits or lend it its title.
+        bool inData = false;
+        Text title;
+        do {
+            reader.readBytes(m_line);
+            std::string_view cleaned = m_line;
+            if (m_line.find('<') != std::string::npos) {
+                cleanUpSearchTags(m_line, m_cleaned);
+                cleaned = m_cleaned;
+            }
+            if (cleaned.starts_with("<title>"))
+                title = titleFromLine(convert::decodeCp1252(cleaned));
+            if (cleaned == m_startMarker) {
+                inData = true;
+            } else if (cleaned == m_endMarker) {
+                return;
+            } else if (inData && m_term && holdsTerm(cleaned)) {
+                ++m_outcome.hitCount;
+                if (m_hits.count() == SearchHitList::kSlots) {
+                    m_outcome.hitListFull = true;
+                    continue;
+                }
+                const Text line = convert::decodeCp1252(cleaned);
+                m_hits.add({pagePath, Text(convert::trimBlanks(line)), title});
+            }
+        } while (!reader.atEnd());
+    }
+
+private:
+    // Compares ignoring case without lowering the line: each byte whose lower case is the term's
+    // first byte is looked for with memchr, and only there is the rest compared.
+    bool holdsTerm(std::string_view line) const
+    {
+        const std::string& term = *m_term;
+        if (line.size() < term.size())
+            return false;
+        const std::size_t lastStart = line.size() - term.size();
+        for (const char first : m_firstBytes) {
+            for (std::size_t at = line.find(first); at != std::string_view::npos && at <= lastStart;
+                 at = line.find(first, at + 1)) {
+                if (matchesAt(line, at))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    bool matchesAt(std::string_view line, std::size_t at) const
+    {
+        const std::string& term = *m_term;
+        for (std::size_t i = 1; i < term.size(); ++i) {
+            if (pagebytes::lowerByte(static_cast<unsigned char>(line[at + i])) != static_cast<unsigned char>(term[i]))
+                return false;
+        }
+        return true;
+    }
+
+    std::optional<std::string> m_term;
+    std::string m_firstBytes;
+    SearchHitList& m_hits;
+    SearchOutcome& m_outcome;
+    const std::string m_startMarker;
+    const std::string m_endMarker;
+    std::string m_line;
+    std::string m_cleaned;
+};
 
 } // namespace
 
@@ -87,18 +152,15 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
     hits.clear();
     const auto started = std::chrono::steady_clock::now();
 
-    const Text lowerTerm = convert::toLower(request.SearchTerm);
+    PageScanner scanner(request.SearchTerm, hits, outcome);
     convert::LineReader reader;
-    Text line;
-    Text cleaned;
-    Text lowered;
     for (std::int32_t number = 1; number <= guide.PageCount; ++number) {
         const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(number);
         if (!reader.open(convert::toPath(pagePath))) {
             ++outcome.unreadablePages;
             continue;
         }
-        searchPage(reader, pagePath, lowerTerm, hits, outcome, line, cleaned, lowered);
+        scanner.scan(reader, pagePath);
         reader.close();
     }
 

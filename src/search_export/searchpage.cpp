@@ -173,12 +173,20 @@ bool writeSearchPage(const convert::ProgramState& program, TextView pageFolder, 
                      + convert::decimal(outcome.hitCount) + u" hits in " + convert::decimal(elapsed.count())
                      + u"ms" + problemNotes(outcome) + u" </i><br><hr width=\"99%\" noshade><br>");
 
+    // Hits come page by page; the lines naming the page are made once per page.
+    const SearchHit* linesOf = nullptr;
+    Text linkLine;
+    Text fileLine;
     for (const SearchHit& hit : content.hits.hits()) {
-        writer.writeLine(u"<b><a href='" + pageLinkTarget(hit.pagePath) + u"'>"
-                         + nodeTitleOfHit(hit.title, content.guideFileName) + u"</a></b>");
-        writer.writeLine(u"<i><b>" + highlightHitLine(hit.line, content.SearchTerm, content.exact)
-                         + u"</i></b>");
-        writer.writeLine(u"<font color=\"#666666\"> - in file '" + htmlText(hit.pagePath) + u"'</font>");
+        if (linesOf == nullptr || linesOf->pagePath != hit.pagePath || linesOf->title != hit.title) {
+            linesOf = &hit;
+            linkLine = u"<b><a href='" + pageLinkTarget(hit.pagePath) + u"'>"
+                + nodeTitleOfHit(hit.title, content.guideFileName) + u"</a></b>";
+            fileLine = u"<font color=\"#666666\"> - in file '" + htmlText(hit.pagePath) + u"'</font>";
+        }
+        writer.writeLine(linkLine);
+        writer.writeLine(u"<i><b>" + highlightHitLine(hit.line, content.SearchTerm, content.exact) + u"</i></b>");
+        writer.writeLine(fileLine);
         writer.writeLine(u"<br>");
         writer.writeLine(u"<br>");
     }

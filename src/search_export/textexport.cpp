@@ -1,5 +1,6 @@
 #include "textexport.h"
 
+#include "cp1252.h"
 #include "linecleanup.h"
 #include "linereader.h"
 #include "linewriter.h"
@@ -15,25 +16,29 @@ using convert::Text;
 using convert::TextView;
 namespace page = convert::page;
 
-void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, convert::LineWriter& out, Text& line)
+// Copies the cleaned data lines of one page; `line` is a buffer kept for the whole export.
+void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, convert::LineWriter& out,
+                std::string& line)
 {
+    static const std::string startMarker = convert::encodeCp1252(page::StartDataMarker);
+    static const std::string endMarker = convert::encodeCp1252(page::EndDataMarker);
     // After an end marker the rest of the page is still read: a further start marker opens another
     // stretch of data.
     bool inData = false;
     do {
-        reader.readLine(line);
+        reader.readBytes(line);
         if (!inData) {
-            inData = line == page::StartDataMarker;
+            inData = line == startMarker;
             continue;
         }
-        if (line == page::EndDataMarker) {
+        if (line == endMarker) {
             inData = false;
             continue;
         }
         cleaner.clean(line);
         // The "@title" script of a page survives the cleaning; it is no text of the guide.
-        if (!convert::contains(line, u"<script language="))
-            out.writeLine(line);
+        if (line.find("<script language=") == std::string::npos)
+            out.writeBytesLine(line);
     } while (!reader.atEnd());
 }
 
@@ -56,7 +61,7 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
 
     const ExportLineCleaner cleaner(program.tagTable, guide.PageCount);
     convert::LineReader reader;
-    Text line;
+    std::string line;
     for (std::int32_t number = 1; number <= guide.PageCount; ++number) {
         if (!reader.open(convert::toPath(guide.pageSetFolder + u'/' + page::pageFileName(number)))) {
             ++result.unreadablePages;

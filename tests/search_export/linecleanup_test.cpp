@@ -1,6 +1,7 @@
 #include "linecleanup.h"
 
 #include "cp1252.h"
+#include "pagebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,31 @@
 namespace tessarine::searchexport {
 namespace {
 
-using convert::fromAscii;
+using convert::Text;
 
-Text cleanedForSearch(TextView line)
+std::string cleanedForSearch(std::string_view line)
 {
-    Text cleaned;
+    std::string cleaned;
     cleanUpSearchTags(line, cleaned);
     return cleaned;
 }
 
-// The tag clean-up as its rule states it: ten replacements, one after the other.
-Text tagsReplacedOneByOne(Text line)
+// A rule stated on text, applied to page bytes.
+std::string onText(const std::string& bytes, const std::function<void(Text&)>& rule)
 {
-    for (const char16_t* tag : {u"<b>", u"</b>", u"<i>", u"</i>", u"<u>", u"</u>", u"<pre>", u"</pre>",
-                                u"<font color=white>", u"</font>"})
-        convert::replaceAll(line, tag, u" ");
-    return line;
+    Text text = convert::decodeCp1252(bytes);
+    rule(text);
+    return convert::encodeCp1252(text);
+}
+
+// The tag clean-up as its rule states it: ten replacements, one after the other.
+std::string tagsReplacedOneByOne(const std::string& line)
+{
+    return onText(line, [](Text& text) {
+        for (const char16_t* tag : {u"<b>", u"</b>", u"<i>", u"</i>", u"<u>", u"</u>", u"<pre>", u"</pre>",
+                                    u"<font color=white>", u"</font>"})
+            convert::replaceAll(text, tag, u" ");
+    });
 }
 
 // Every sequence of up to `length` tokens, each passed to `check`.
@@ -50,25 +60,22 @@ void forEachSequence(const std::vector<std::string>& tokens, std::size_t length,
 
 TEST(SearchTagCleanUp, TurnsEachFormattingTagIntoOneBlankAndKeepsOtherMarkup)
 {
-    EXPECT_EQ(cleanedForSearch(u"<b>Bold</b> and <i>it</i><u>u</u>"), u" Bold  and  it  u ");
-    EXPECT_EQ(cleanedForSearch(u"<pre><font color=white>x</font></pre>"), u"  x  ");
-    EXPECT_EQ(cleanedForSearch(u"<B>caps</B> &lt;b&gt; <a href=\"x\">y</a>"), u"<B>caps</B> &lt;b&gt; <a href=\"x\">y</a>");
-    EXPECT_EQ(cleanedForSearch(u""), u"");
+    EXPECT_EQ(cleanedForSearch("<b>Bold</b> and <i>it</i><u>u</u>"), " Bold  and  it  u ");
+    EXPECT_EQ(cleanedForSearch("<pre><font color=white>x</font></pre>"), "  x  ");
+    EXPECT_EQ(cleanedForSearch("<B>caps</B> &lt;b&gt; <a href=\"x\">y</a>"), "<B>caps</B> &lt;b&gt; <a href=\"x\">y</a>");
+    EXPECT_EQ(cleanedForSearch(""), "");
 }
 
 TEST(SearchTagCleanUp, GivesWhatTheTenReplacementsInTurnGive)
 {
     // The blank a simple tag leaves can complete a font tag; a blank left by "</font>" comes too late.
-    EXPECT_EQ(cleanedForSearch(u"<font<b>color=white>x"), u" x");
-    EXPECT_EQ(cleanedForSearch(u"<font</font>color=white>x"), u"<font color=white>x");
+    EXPECT_EQ(cleanedForSearch("<font<b>color=white>x"), " x");
+    EXPECT_EQ(cleanedForSearch("<font</font>color=white>x"), "<font color=white>x");
     forEachSequence({"<b>", "</pre>", "<font", "color=white>", " ", "<font color=white>", "</font>", "<", "x"}, 4,
-                    [](const std::string& bytes) {
-                        const Text line = fromAscii(bytes);
-                        ASSERT_EQ(cleanedForSearch(line), tagsReplacedOneByOne(line)) << bytes;
-                    });
+                    [](const std::string& line) { ASSERT_EQ(cleanedForSearch(line), tagsReplacedOneByOne(line)) << line; });
 }
 
-Text cleanedForExport(Text line, std::int32_t pageCount = 3)
+std::string cleanedForExport(std::string line, std::int32_t pageCount = 3)
 {
     static const convert::TagTable tagTable;
     ExportLineCleaner(tagTable, pageCount).clean(line);
@@ -85,7 +92,7 @@ class ExportLineCleaning : public ::testing::TestWithParam<ExportCase> {};
 
 TEST_P(ExportLineCleaning, StripsTheConvertersMarkup)
 {
-    EXPECT_EQ(convert::encodeCp1252(cleanedForExport(convert::decodeCp1252(GetParam().line))), GetParam().cleaned);
+    EXPECT_EQ(cleanedForExport(GetParam().line), GetParam().cleaned);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,33 +128,65 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
 
 // Step ten as its rule states it: page by page, 1 to PageCount.
-Text targetsRemovedPageByPage(Text line, std::int32_t pageCount)
+std::string targetsRemovedPageByPage(const std::string& line, std::int32_t pageCount)
 {
-    for (std::int32_t page = 1; page <= pageCount; ++page)
-        convert::replaceAll(line, convert::fourDigits(page) + u".html'\"", u"");
-    return line;
+    return onText(line, [pageCount](Text& text) {
+        for (std::int32_t page = 1; page <= pageCount; ++page)
+            convert::replaceAll(text, convert::fourDigits(page) + u".html'\"", u"");
+    });
 }
 
 TEST(ExportLineCleaning, RemovesPageTargetsAsThePageByPageRuleDoes)
 {
     // Removing page 1's target joins its neighbours into a target of page 2, whose turn comes later;
     // the other way round the joined target of page 1 stays.
-    EXPECT_EQ(cleanedForExport(u"000001.html'\"02.html'\""), u"");
-    EXPECT_EQ(cleanedForExport(u"000002.html'\"01.html'\""), u"0001.html'\"");
-    EXPECT_EQ(cleanedForExport(u"10001.html'\" 0000.html'\""), u"1 0000.html'\"");
+    EXPECT_EQ(cleanedForExport("000001.html'\"02.html'\""), "");
+    EXPECT_EQ(cleanedForExport("000002.html'\"01.html'\""), "0001.html'\"");
+    EXPECT_EQ(cleanedForExport("10001.html'\" 0000.html'\""), "1 0000.html'\"");
     forEachSequence({"0", "1", "0001.html'\"", "0002.html'\"", "0003.html'\"", ".html'\"", "01.html'\"", ".ht", "ml'\""},
-                    4, [](const std::string& bytes) {
-                        const Text line = fromAscii(bytes);
-                        ASSERT_EQ(cleanedForExport(line, 2), targetsRemovedPageByPage(line, 2)) << bytes;
+                    4, [](const std::string& line) {
+                        ASSERT_EQ(cleanedForExport(line, 2), targetsRemovedPageByPage(line, 2)) << line;
                     });
 }
 
 TEST(ExportLineCleaning, LineWithATargetOfEveryPageIsCleanedInOnePass)
 {
-    Text line;
+    std::string line;
     for (std::int32_t page = 9999; page >= 1; --page)
-        line += convert::fourDigits(page) + u".html'\"";
-    EXPECT_EQ(cleanedForExport(line, 9999), u"");
+        line += convert::toUtf8(convert::fourDigits(page)) + ".html'\"";
+    EXPECT_EQ(cleanedForExport(line, 9999), "");
+}
+
+TEST(ExportLineCleaning, RemovesTheHtmlOfMacroRowsThatHoldAny)
+{
+    // The macro "a|b" makes the row "@{a|b}|a|b}||...", whose third field is "a".
+    convert::TagTable tagTable;
+    ASSERT_TRUE(tagTable.append(u"@{a|b}|a|b}||" + convert::TagTable::placeholder(tagTable.TagCount())));
+    std::string line = "a cat";
+    ExportLineCleaner(tagTable, 1).clean(line);
+    EXPECT_EQ(line, " ct");
+}
+
+TEST(PageBytes, LowerCaseOfEveryByteIsTheLowerCaseOfItsCharacter)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const char16_t character = convert::decodeCp1252(static_cast<unsigned char>(byte));
+        EXPECT_EQ(convert::decodeCp1252(pagebytes::lowerByte(static_cast<unsigned char>(byte))),
+                  convert::toLower(character))
+            << byte;
+    }
+    EXPECT_EQ(pagebytes::encodeExactly(u"Caf\u00E9 \u20AC"), std::optional<std::string>("Caf\xE9 \x80"));
+    EXPECT_EQ(pagebytes::encodeExactly(u"\u0100"), std::nullopt);
+}
+
+TEST(PageBytes, ReplacesInPlaceLeftToRightWithoutOverlap)
+{
+    std::string bytes = "aaaa&nbsp;b&nbsp;";
+    EXPECT_EQ(pagebytes::replaceAllInPlace(bytes, "aa", "a"), 2U);
+    EXPECT_EQ(bytes, "aa&nbsp;b&nbsp;");
+    EXPECT_EQ(pagebytes::replaceAllInPlace(bytes, "&nbsp;", " "), 2U);
+    EXPECT_EQ(bytes, "aa b ");
+    EXPECT_EQ(pagebytes::replaceAllInPlace(bytes, "", ""), 0U);
 }
 
 } // namespace
