@@ -5,11 +5,12 @@
 #include "linereader.h"
 #include "pageformat.h"
 #include "paths.h"
-#include "programinfo.h"
 #include "pagebytes.h"
+#include "programinfo.h"
 #include "searchpage.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace tessarine::searchexport {
 
@@ -85,31 +86,46 @@ public:
 
 private:
     // Compares ignoring case without lowering the line: each byte whose lower case is the term's
-    // first byte is looked for with memchr, and only there is the rest compared.
-    bool holdsTerm(std::string_view line) const
+    // first byte is looked for with memchr, and only there is the rest compared. A line built to make
+    // those comparisons long (many near-misses of a long term) is lowered and searched with memmem
+    // instead, which takes linear time.
+    bool holdsTerm(std::string_view line)
     {
         const std::string& term = *m_term;
         if (line.size() < term.size())
             return false;
         const std::size_t lastStart = line.size() - term.size();
+        std::size_t budget = 4 * line.size() + 64;
         for (const char first : m_firstBytes) {
             for (std::size_t at = line.find(first); at != std::string_view::npos && at <= lastStart;
                  at = line.find(first, at + 1)) {
-                if (matchesAt(line, at))
+                const std::size_t matched = matchedLength(line, at);
+                if (matched == term.size())
                     return true;
+                if (matched >= budget)
+                    return holdsTermLowered(line);
+                budget -= matched;
             }
         }
         return false;
     }
 
-    bool matchesAt(std::string_view line, std::size_t at) const
+    // How many bytes of the term match, ignoring case, at `at`.
+    [[nodiscard]] std::size_t matchedLength(std::string_view line, std::size_t at) const
     {
         const std::string& term = *m_term;
-        for (std::size_t i = 1; i < term.size(); ++i) {
-            if (pagebytes::lowerByte(static_cast<unsigned char>(line[at + i])) != static_cast<unsigned char>(term[i]))
-                return false;
-        }
-        return true;
+        std::size_t i = 1;
+        while (i < term.size()
+               && pagebytes::lowerByte(static_cast<unsigned char>(line[at + i])) == static_cast<unsigned char>(term[i]))
+            ++i;
+        return i;
+    }
+
+    bool holdsTermLowered(std::string_view line)
+    {
+        m_lowered.assign(line);
+        pagebytes::lowerInPlace(m_lowered);
+        return ::memmem(m_lowered.data(), m_lowered.size(), m_term->data(), m_term->size()) != nullptr;
     }
 
     std::optional<std::string> m_term;
@@ -120,6 +136,7 @@ private:
     const std::string m_endMarker;
     std::string m_line;
     std::string m_cleaned;
+    std::string m_lowered;
 };
 
 } // namespace

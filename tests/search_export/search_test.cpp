@@ -293,6 +293,16 @@ TEST(Search, WritesThePageWithoutStyleWhenTheStylesheetIsMissing)
                         "</i><br><hr width=\"99%\" noshade><br>");
 }
 
+TEST(Search, LineOfNearMissesOfALongTermIsSearchedInLinearTime)
+{
+    const std::string nearMisses(200000, 'a');
+    PageSetFixture fixture("guide.guide", {{"one", {nearMisses, nearMisses + "b"}}});
+    SearchHitList hits;
+    const SearchOutcome outcome = Search(fixture.program, fixture.guide,
+                                         {Text(2000, u'A') + u"b", false, {}, {}}, hits, fixture.ui);
+    EXPECT_EQ(outcome.hitCount, 1);
+}
+
 TEST(Search, PreparesTheTermAsTheSearchBoxDoes)
 {
     EXPECT_EQ(prepareSearchTerm(u"  Disk  ", true), u" Disk ");
