@@ -65,16 +65,17 @@ void writePageSet(const Text& folder, std::int32_t pages, std::int32_t bodyLines
         out.writeLine(u"<title>bench.guide - Node " + convert::decimal(page) + u"</title>");
         for (const char16_t* line :
              {u"<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
-              u"<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">", u"</head>", u"<body>", u"<form>",
-              u"<pre>", u"<!-- Start actual data -->"})
+              u"<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">", u"</head>", u"<body>",
+              u"<form>", u"<pre>", u"<!-- Start actual data -->"})
             out.writeLine(line);
         out.writeLine(u"<script language=\"javascript\">document.title = \"bench.guide - Node\";</script>");
         for (std::int32_t i = 0; i < bodyLines; ++i) {
             const Text prose = proseLine(seed, 6 + static_cast<std::size_t>(i % 7));
             if (i % 6 == 0) {
                 const std::int32_t target = 1 + (page * 7 + i) % pages;
-                out.writeLine(u"  " + prose + u" <!-- \u00A4b\u00A4 --><input class=\"button2\" type=\"button\" "
-                                               u"onclick=\"window.location.href='"
+                out.writeLine(u"  " + prose
+                              + u" <!-- \u00A4b\u00A4 --><input class=\"button2\" type=\"button\" "
+                                u"onclick=\"window.location.href='"
                               + convert::fourDigits(target) + u".html'\" value=\"Next&nbsp;page\"> more");
             } else if (i % 11 == 0) {
                 out.writeLine(u"<b>" + prose + u"</b> &lt;see&gt; <span style=\"color:#ffffff;\">x</span>");
@@ -86,7 +87,8 @@ void writePageSet(const Text& folder, std::int32_t pages, std::int32_t bodyLines
                 out.writeLine(prose);
             }
         }
-        for (const char16_t* line : {u"<!-- End actual data -->", u"</pre>", u"</form>", u"</body>", u"</html>"})
+        for (const char16_t* line :
+             {u"<!-- End actual data -->", u"</pre>", u"</form>", u"</body>", u"</html>"})
             out.writeLine(line);
     }
 }
@@ -112,7 +114,8 @@ Timing bestOf(int runs, const std::function<void()>& work)
         const double cpuStart = processMilliseconds();
         work();
         best.cpu = std::min(best.cpu, processMilliseconds() - cpuStart);
-        best.wall = std::min(best.wall, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        best.wall
+            = std::min(best.wall, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return best;
 }
@@ -139,8 +142,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool keep = argc > 3;
-    const fs::path root
-        = keep ? fs::path(argv[3]) : fs::temp_directory_path() / ("tessarine-search-bench-" + std::to_string(::getpid()));
+    const fs::path root = keep
+        ? fs::path(argv[3])
+        : fs::temp_directory_path() / ("tessarine-search-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "work");
 
     convert::ProgramState program;
@@ -152,7 +156,8 @@ int main(int argc, char** argv)
     guide.PageCount = pages;
     guide.PageSetFolderName = u"bench_HTML";
     guide.pageSetFolder = program.ProgramFolder + guide.PageSetFolderName;
-    if (!keep || !fs::exists(convert::toPath(guide.pageSetFolder + u"/" + convert::fourDigits(pages) + u".html")))
+    if (!keep
+        || !fs::exists(convert::toPath(guide.pageSetFolder + u"/" + convert::fourDigits(pages) + u".html")))
         writePageSet(guide.pageSetFolder, pages, bodyLines);
     const auto pageSetBytes = pageBytes(convert::toPath(guide.pageSetFolder));
 
@@ -166,13 +171,11 @@ int main(int argc, char** argv)
     };
     for (const Case& searchCase : {Case{u"zebra", false}, Case{u"gadget", false}, Case{u"Window", true},
                                    Case{u"e", false}}) {
+        const searchexport::SearchRequest request{
+            searchexport::prepareSearchTerm(searchCase.typed, searchCase.exact), searchCase.exact, {}, {}};
         searchexport::SearchOutcome outcome;
-        const Timing timing = bestOf(5, [&] {
-            outcome = searchexport::Search(
-                program, guide,
-                {searchexport::prepareSearchTerm(searchCase.typed, searchCase.exact), searchCase.exact, {}, {}}, hits,
-                ui);
-        });
+        const Timing timing
+            = bestOf(5, [&] { outcome = searchexport::Search(program, guide, request, hits, ui); });
         std::printf("search %-8s exact %-3s %8lld hits %9.1f ms wall %9.1f ms cpu\n",
                     convert::toUtf8(searchCase.typed).c_str(), searchCase.exact ? "on" : "off",
                     static_cast<long long>(outcome.hitCount), timing.wall, timing.cpu);

@@ -46,7 +46,8 @@ Text absoluteGuidePath(const std::string& guide)
 }
 
 // The export of the viewer's menu command, without its questions and boxes.
-bool exportGuide(const ProgramState& program, const GuideState& guide, std::ostream& out, std::ostream& errors)
+bool exportGuide(const ProgramState& program, const GuideState& guide, std::ostream& out,
+                 std::ostream& errors)
 {
     const searchexport::ExportFileResult result = searchexport::writeExportFile(program, guide);
     if (!result.written) {
@@ -59,8 +60,8 @@ bool exportGuide(const ProgramState& program, const GuideState& guide, std::ostr
 
 // Runs the search of the viewer's search box. The results page goes to the output folder, named
 // after the PageSet when several guides share that folder.
-bool searchGuide(const Options& options, const ProgramState& program, const GuideState& guide, UserInterface& ui,
-                 std::ostream& out)
+bool searchGuide(const Options& options, const ProgramState& program, const GuideState& guide,
+                 UserInterface& ui, std::ostream& out)
 {
     searchexport::SearchRequest request;
     request.exact = options.exact;

@@ -79,7 +79,8 @@ std::int32_t targetPageAt(string_view line, std::size_t tailAt, std::int32_t pag
 std::int32_t smallestTargetAbove(string_view line, std::int32_t after, std::int32_t pageCount)
 {
     std::int32_t smallest = 0;
-    for (std::size_t at = line.find(kTargetTail); at != string_view::npos; at = line.find(kTargetTail, at + 1)) {
+    for (std::size_t at = line.find(kTargetTail); at != string_view::npos;
+         at = line.find(kTargetTail, at + 1)) {
         const std::int32_t number = targetPageAt(line, at, pageCount);
         if (number > after && (smallest == 0 || number < smallest))
             smallest = number;
@@ -119,7 +120,8 @@ constexpr StepText kStepsElevenToFifteen[] = {
 
 bool isPlainByte(char byte)
 {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == ' ';
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
+        || byte == ' ';
 }
 
 } // namespace
@@ -237,8 +239,8 @@ void ExportLineCleaner::removePageTargets(std::string& line) const
     }
     for (std::int32_t page = smallestTargetAbove(line, 0, m_pageCount); page != 0;
          page = smallestTargetAbove(line, page, m_pageCount)) {
-        pagebytes::replaceAllInPlace(line, convert::encodeCp1252(convert::fourDigits(page)) + std::string(kTargetTail),
-                                     "");
+        pagebytes::replaceAllInPlace(
+            line, convert::encodeCp1252(convert::fourDigits(page)) + std::string(kTargetTail), "");
     }
 }
 

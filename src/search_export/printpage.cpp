@@ -12,8 +12,8 @@ namespace tessarine::searchexport {
 
 Text PrintPagePath(const convert::ProgramState& program, const convert::GuideState& guide)
 {
-    return convert::withTrailingSlash(program.WorkFolder) + guide.PageSetFolderName + u"/" + convert::ApplicationName
-        + u"_print.html";
+    return convert::withTrailingSlash(program.WorkFolder) + guide.PageSetFolderName + u"/"
+        + convert::ApplicationName + u"_print.html";
 }
 
 Text WritePrintPage(const convert::ProgramState& program, const convert::GuideState& guide,

@@ -47,7 +47,8 @@ public:
             m_term.reset();
         if (m_term) {
             for (int byte = 0; byte < 256; ++byte) {
-                if (pagebytes::lowerByte(static_cast<unsigned char>(byte)) == static_cast<unsigned char>((*m_term)[0]))
+                if (pagebytes::lowerByte(static_cast<unsigned char>(byte))
+                    == static_cast<unsigned char>((*m_term)[0]))
                     m_firstBytes.push_back(static_cast<char>(byte));
             }
         }
@@ -116,7 +117,8 @@ private:
         const std::string& term = *m_term;
         std::size_t i = 1;
         while (i < term.size()
-               && pagebytes::lowerByte(static_cast<unsigned char>(line[at + i])) == static_cast<unsigned char>(term[i]))
+               && pagebytes::lowerByte(static_cast<unsigned char>(line[at + i]))
+                   == static_cast<unsigned char>(term[i]))
             ++i;
         return i;
     }
@@ -192,10 +194,10 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
 
     const Text folder = request.pageFolder.empty() ? convert::withTrailingSlash(program.WorkFolder)
                                                    : convert::withTrailingSlash(request.pageFolder);
-    const Text pagePath
-        = folder + (request.pageName.empty() ? Text(convert::ApplicationName) + u"_search.html" : request.pageName);
-    const SearchPageContent content{request.SearchTerm, request.exact, convert::filePart(program.GuidePath), hits,
-                                    started};
+    const Text pagePath = folder
+        + (request.pageName.empty() ? Text(convert::ApplicationName) + u"_search.html" : request.pageName);
+    const SearchPageContent content {request.SearchTerm, request.exact, convert::filePart(program.GuidePath),
+                                     hits, started};
     if (!writeSearchPage(program, folder, pagePath, content, outcome)) {
         ui.showMessage(u"Error!", u"The search found " + convert::decimal(outcome.hitCount)
                                       + u" hits, but the page of results could not be written:\n" + pagePath);

@@ -185,7 +185,8 @@ bool writeSearchPage(const convert::ProgramState& program, TextView pageFolder, 
             fileLine = u"<font color=\"#666666\"> - in file '" + htmlText(hit.pagePath) + u"'</font>";
         }
         writer.writeLine(linkLine);
-        writer.writeLine(u"<i><b>" + highlightHitLine(hit.line, content.SearchTerm, content.exact) + u"</i></b>");
+        writer.writeLine(u"<i><b>" + highlightHitLine(hit.line, content.SearchTerm, content.exact)
+                         + u"</i></b>");
         writer.writeLine(fileLine);
         writer.writeLine(u"<br>");
         writer.writeLine(u"<br>");

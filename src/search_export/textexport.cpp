@@ -80,20 +80,22 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
     return result;
 }
 
-ExportOutcome ExportGuide(const convert::ProgramState& program, const convert::GuideState& guide, ExportMode mode,
-                          convert::UserInterface& ui)
+ExportOutcome ExportGuide(const convert::ProgramState& program, const convert::GuideState& guide,
+                          ExportMode mode, convert::UserInterface& ui)
 {
     ExportOutcome outcome;
     if (guide.PageCount == 0) {
-        ui.showMessage(u"Error!", u"Is this how you normally behave?\nOr did you leave your brain at home?\n\n"
-                                  u"...meaning: No .guide loaded!");
+        ui.showMessage(u"Error!",
+                       u"Is this how you normally behave?\nOr did you leave your brain at home?\n\n"
+                       u"...meaning: No .guide loaded!");
         return outcome;
     }
     if (mode == ExportMode::ExportOnly) {
         if (!ui.askYesNo(u"Question", u"Do you want to export to text?"))
             return outcome;
     } else if (!ui.askYesNo(u"Question", u"Do you want to export to text and print?")) {
-        ui.showMessage(u"Information", u"Good! Remember to save the environment and keep the rain forest alive :-)");
+        ui.showMessage(u"Information",
+                       u"Good! Remember to save the environment and keep the rain forest alive :-)");
         return outcome;
     }
     if (program.GuidePath.empty())

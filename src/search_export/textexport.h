@@ -49,7 +49,7 @@ struct ExportOutcome {
 // writes ExportFile and, in ExportOnly mode, shows the "File exported!" box. Answering No ends the
 // command ("Information" box in ExportAndPrint mode). An ExportFile that cannot be written is
 // reported in an "Error!" box and nothing further happens.
-ExportOutcome ExportGuide(const convert::ProgramState& program, const convert::GuideState& guide, ExportMode mode,
-                          convert::UserInterface& ui);
+ExportOutcome ExportGuide(const convert::ProgramState& program, const convert::GuideState& guide,
+                          ExportMode mode, convert::UserInterface& ui);
 
 } // namespace tessarine::searchexport
