@@ -141,6 +141,11 @@ private:
     std::string m_lowered;
 };
 
+Text defaultSearchPageName()
+{
+    return Text(convert::ApplicationName) + u"_search.html";
+}
+
 } // namespace
 
 Text prepareSearchTerm(TextView boxText, bool exact)
@@ -161,7 +166,7 @@ bool SearchHitList::add(SearchHit hit)
 
 Text searchPagePath(const convert::ProgramState& program)
 {
-    return convert::withTrailingSlash(program.WorkFolder) + convert::ApplicationName + u"_search.html";
+    return convert::withTrailingSlash(program.WorkFolder) + defaultSearchPageName();
 }
 
 SearchOutcome Search(const convert::ProgramState& program, const convert::GuideState& guide,
@@ -192,12 +197,11 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
         return outcome;
     }
 
-    const Text folder = request.pageFolder.empty() ? convert::withTrailingSlash(program.WorkFolder)
-                                                   : convert::withTrailingSlash(request.pageFolder);
-    const Text pagePath = folder
-        + (request.pageName.empty() ? Text(convert::ApplicationName) + u"_search.html" : request.pageName);
-    const SearchPageContent content {request.SearchTerm, request.exact, convert::filePart(program.GuidePath),
-                                     hits, started};
+    const Text folder
+        = convert::withTrailingSlash(request.pageFolder.empty() ? program.WorkFolder : request.pageFolder);
+    const Text pagePath = folder + (request.pageName.empty() ? defaultSearchPageName() : request.pageName);
+    const SearchPageContent content{request.SearchTerm, request.exact, convert::filePart(program.GuidePath),
+                                    hits, started};
     if (!writeSearchPage(program, folder, pagePath, content, outcome)) {
         ui.showMessage(u"Error!", u"The search found " + convert::decimal(outcome.hitCount)
                                       + u" hits, but the page of results could not be written:\n" + pagePath);

@@ -41,8 +41,7 @@ Text problemNotes(const SearchOutcome& outcome)
     if (outcome.hitListFull)
         add(u"only the first " + convert::decimal(SearchHitList::kSlots) + u" hits are listed");
     if (outcome.unreadablePages > 0)
-        add(pagesText(outcome.unreadablePages) + (outcome.unreadablePages == 1 ? u" was" : u" were")
-            + u" not searched: the file could not be read");
+        add(pagesText(outcome.unreadablePages) + u" could not be read");
     if (outcome.stylesheetMissing)
         add(u"the stylesheet guide.css could not be read");
     if (!notes.empty())

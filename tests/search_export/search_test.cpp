@@ -232,8 +232,8 @@ TEST(Search, GoesPastAnUnreadablePageAndSaysSo)
     EXPECT_EQ(outcome.unreadablePages, 1);
     const std::vector<std::string> page = maskedLines(convert::toPath(outcome.SearchPage));
     EXPECT_NE(std::find(page.begin(), page.end(),
-                        "<i>Searched for: 'alpha' - 2 hits in #ms (1 page was not searched: the file could not be "
-                        "read) </i><br><hr width=\"99%\" noshade><br>"),
+                        "<i>Searched for: 'alpha' - 2 hits in #ms (1 page could not be read) </i><br><hr "
+                        "width=\"99%\" noshade><br>"),
               page.end());
 
     fs::remove(fixture.pageSetFolder() / "0001.html");
