@@ -5,6 +5,8 @@
 #include "pageformat.h"
 #include "paths.h"
 #include "platformfolders.h"
+#include "search.h"
+#include "textexport.h"
 #ifdef TESSARINE_HAVE_UNPACK
 #include "packedguideunpacker.h"
 #include "unpacklog.h"
@@ -45,6 +47,45 @@ Text absoluteGuidePath(const std::string& guide)
     std::error_code error;
     const fs::path absolute = fs::absolute(guide, error);
     return fromPath(error ? fs::path(guide) : absolute.lexically_normal());
+}
+
+// The export of the viewer's menu command, without its questions and boxes.
+bool exportGuide(const ProgramState& program, const GuideState& guide, std::ostream& out,
+                 std::ostream& errors)
+{
+    const searchexport::ExportFileResult result = searchexport::writeExportFile(program, guide);
+    if (!result.written) {
+        errors << "tessarine-convert: cannot write '" << toUtf8(result.ExportFile) << "'\n";
+        return false;
+    }
+    out << "exported: " << toUtf8(result.ExportFile) << " (" << result.sizeInBytes << " bytes)\n";
+    return true;
+}
+
+// Runs the search of the viewer's search box. The results page goes to the output folder, named
+// after the PageSet when several guides share that folder.
+bool searchGuide(const Options& options, const ProgramState& program, const GuideState& guide,
+                 UserInterface& ui, std::ostream& out)
+{
+    searchexport::SearchRequest request;
+    request.exact = options.exact;
+    request.SearchTerm = searchexport::prepareSearchTerm(fromUtf8(options.searchWord), options.exact);
+    request.pageFolder = program.ProgramFolder;
+    if (options.guides.size() > 1)
+        request.pageName = guide.PageSetFolderName + u"_search.html";
+    searchexport::SearchHitList hits;
+    const searchexport::SearchOutcome outcome = searchexport::Search(program, guide, request, hits, ui);
+    if (outcome.hitCount == 0) {
+        out << "searched: 0 hits, no page written\n";
+        return true;
+    }
+    if (outcome.SearchPage.empty())
+        return false;
+    out << "searched: " << toUtf8(outcome.SearchPage) << " (" << outcome.hitCount << " hits";
+    if (outcome.hitListFull)
+        out << ", the first " << searchexport::SearchHitList::kSlots << " listed";
+    out << ")\n";
+    return true;
 }
 
 } // namespace
@@ -100,6 +141,10 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
             for (const Text& warning : guide.warningList.entries())
                 out << toUtf8(warning) << '\n';
         }
+        if (options.exportText && !exportGuide(program, guide, out, errors))
+            status = 1;
+        if (options.search && !searchGuide(options, program, guide, ui, out))
+            status = 1;
     }
     removeTree(*workFolder);
     return status;

@@ -1,1 +1,0 @@
-// Search, export and print live here.

@@ -1,0 +1,214 @@
+#include "search.h"
+
+#include "cp1252.h"
+#include "linecleanup.h"
+#include "linereader.h"
+#include "pageformat.h"
+#include "paths.h"
+#include "pagebytes.h"
+#include "programinfo.h"
+#include "searchpage.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace tessarine::searchexport {
+
+namespace {
+
+using convert::Text;
+using convert::TextView;
+namespace page = convert::page;
+
+constexpr TextView kTitleOpen = u"<title>";
+
+Text titleFromLine(TextView line)
+{
+    Text title(line);
+    convert::replaceAll(title, u"\"\"", u"\"");
+    convert::replaceAll(title, kTitleOpen, u"");
+    convert::replaceAll(title, u"</title>", u"");
+    return title;
+}
+
+// Reads the pages line by line into buffers kept for the whole search; only hits and titles are
+// decoded.
+class PageScanner {
+public:
+    PageScanner(TextView SearchTerm, SearchHitList& hits, SearchOutcome& outcome)
+        : m_term(pagebytes::encodeExactly(convert::toLower(SearchTerm)))
+        , m_hits(hits)
+        , m_outcome(outcome)
+        , m_startMarker(convert::encodeCp1252(page::StartDataMarker))
+        , m_endMarker(convert::encodeCp1252(page::EndDataMarker))
+    {
+        // A term with a character no page can hold, or an empty one, occurs in no line.
+        if (m_term && m_term->empty())
+            m_term.reset();
+        if (m_term) {
+            for (int byte = 0; byte < 256; ++byte) {
+                if (pagebytes::lowerByte(static_cast<unsigned char>(byte))
+                    == static_cast<unsigned char>((*m_term)[0]))
+                    m_firstBytes.push_back(static_cast<char>(byte));
+            }
+        }
+    }
+
+    void scan(convert::LineReader& reader, const Text& pagePath)
+    {
+        // The data flag and the title start afresh on each page, so a page cut short (no end marker)
+        // cannot turn the head of the next page into hits or lend it its title.
+        bool inData = false;
+        Text title;
+        do {
+            reader.readBytes(m_line);
+            std::string_view cleaned = m_line;
+            if (m_line.find('<') != std::string::npos) {
+                cleanUpSearchTags(m_line, m_cleaned);
+                cleaned = m_cleaned;
+            }
+            if (cleaned.starts_with("<title>"))
+                title = titleFromLine(convert::decodeCp1252(cleaned));
+            if (cleaned == m_startMarker) {
+                inData = true;
+            } else if (cleaned == m_endMarker) {
+                return;
+            } else if (inData && m_term && holdsTerm(cleaned)) {
+                ++m_outcome.hitCount;
+                if (m_hits.count() == SearchHitList::kSlots) {
+                    m_outcome.hitListFull = true;
+                    continue;
+                }
+                const Text line = convert::decodeCp1252(cleaned);
+                m_hits.add({pagePath, Text(convert::trimBlanks(line)), title});
+            }
+        } while (!reader.atEnd());
+    }
+
+private:
+    // Compares ignoring case without lowering the line: each byte whose lower case is the term's
+    // first byte is looked for with memchr, and only there is the rest compared. A line built to make
+    // those comparisons long (many near-misses of a long term) is lowered and searched with memmem
+    // instead, which takes linear time.
+    bool holdsTerm(std::string_view line)
+    {
+        const std::string& term = *m_term;
+        if (line.size() < term.size())
+            return false;
+        const std::size_t lastStart = line.size() - term.size();
+        std::size_t budget = 4 * line.size() + 64;
+        for (const char first : m_firstBytes) {
+            for (std::size_t at = line.find(first); at != std::string_view::npos && at <= lastStart;
+                 at = line.find(first, at + 1)) {
+                const std::size_t matched = matchedLength(line, at);
+                if (matched == term.size())
+                    return true;
+                if (matched >= budget)
+                    return holdsTermLowered(line);
+                budget -= matched;
+            }
+        }
+        return false;
+    }
+
+    // How many bytes of the term match, ignoring case, at `at`.
+    [[nodiscard]] std::size_t matchedLength(std::string_view line, std::size_t at) const
+    {
+        const std::string& term = *m_term;
+        std::size_t i = 1;
+        while (i < term.size()
+               && pagebytes::lowerByte(static_cast<unsigned char>(line[at + i]))
+                   == static_cast<unsigned char>(term[i]))
+            ++i;
+        return i;
+    }
+
+    bool holdsTermLowered(std::string_view line)
+    {
+        m_lowered.assign(line);
+        pagebytes::lowerInPlace(m_lowered);
+        return ::memmem(m_lowered.data(), m_lowered.size(), m_term->data(), m_term->size()) != nullptr;
+    }
+
+    std::optional<std::string> m_term;
+    std::string m_firstBytes;
+    SearchHitList& m_hits;
+    SearchOutcome& m_outcome;
+    const std::string m_startMarker;
+    const std::string m_endMarker;
+    std::string m_line;
+    std::string m_cleaned;
+    std::string m_lowered;
+};
+
+Text defaultSearchPageName()
+{
+    return Text(convert::ApplicationName) + u"_search.html";
+}
+
+} // namespace
+
+Text prepareSearchTerm(TextView boxText, bool exact)
+{
+    const TextView trimmed = convert::trimBlanks(boxText);
+    if (exact)
+        return u" " + Text(trimmed) + u" ";
+    return convert::toLower(trimmed);
+}
+
+bool SearchHitList::add(SearchHit hit)
+{
+    if (count() >= kSlots)
+        return false;
+    m_hits.push_back(std::move(hit));
+    return true;
+}
+
+Text searchPagePath(const convert::ProgramState& program)
+{
+    return convert::withTrailingSlash(program.WorkFolder) + defaultSearchPageName();
+}
+
+SearchOutcome Search(const convert::ProgramState& program, const convert::GuideState& guide,
+                     const SearchRequest& request, SearchHitList& hits, convert::UserInterface& ui)
+{
+    SearchOutcome outcome;
+    hits.clear();
+    const auto started = std::chrono::steady_clock::now();
+
+    PageScanner scanner(request.SearchTerm, hits, outcome);
+    convert::LineReader reader;
+    for (std::int32_t number = 1; number <= guide.PageCount; ++number) {
+        const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(number);
+        if (!reader.open(convert::toPath(pagePath))) {
+            ++outcome.unreadablePages;
+            continue;
+        }
+        scanner.scan(reader, pagePath);
+        reader.close();
+    }
+
+    if (outcome.hitCount == 0) {
+        Text text = u"No hits for the word: " + request.SearchTerm;
+        if (outcome.unreadablePages > 0)
+            text += u"\n\n" + convert::decimal(outcome.unreadablePages) + u" of "
+                + convert::decimal(guide.PageCount) + u" pages could not be read.";
+        ui.showMessage(u"Info", text);
+        return outcome;
+    }
+
+    const Text folder
+        = convert::withTrailingSlash(request.pageFolder.empty() ? program.WorkFolder : request.pageFolder);
+    const Text pagePath = folder + (request.pageName.empty() ? defaultSearchPageName() : request.pageName);
+    const SearchPageContent content{request.SearchTerm, request.exact, convert::filePart(program.GuidePath),
+                                    hits, started};
+    if (!writeSearchPage(program, folder, pagePath, content, outcome)) {
+        ui.showMessage(u"Error!", u"The search found " + convert::decimal(outcome.hitCount)
+                                      + u" hits, but the page of results could not be written:\n" + pagePath);
+        return outcome;
+    }
+    outcome.SearchPage = pagePath;
+    return outcome;
+}
+
+} // namespace tessarine::searchexport
