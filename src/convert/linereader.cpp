@@ -2,7 +2,9 @@
 
 #include "cp1252.h"
 
-#include <cstring>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tessarine::convert {
 
@@ -10,27 +12,25 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 }
 
+// Plain descriptors rather than stdio: the reader keeps its own buffer, so stdio's would only add a
+// copy, and pages are opened by the thousand.
 bool LineReader::open(const std::filesystem::path& path)
 {
     close();
-    m_file = std::fopen(path.c_str(), "rb");
-    if (m_file == nullptr)
+    m_descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_descriptor < 0)
         return false;
-    // Directories open on Linux but cannot be read; treat them like a missing file.
-    if (std::filesystem::is_directory(path)) {
-        close();
-        return false;
-    }
-    m_buffer.resize(kBufferSize);
+    if (!m_buffer)
+        m_buffer.reset(new char[kBufferSize]);
     m_eof = false;
     return true;
 }
 
 void LineReader::close()
 {
-    if (m_file != nullptr)
-        std::fclose(m_file);
-    m_file = nullptr;
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
     m_position = 0;
     m_length = 0;
     m_eof = true;
@@ -38,26 +38,31 @@ void LineReader::close()
 
 void LineReader::seek(std::uint64_t offset)
 {
-    if (m_file == nullptr)
+    if (m_descriptor < 0)
         return;
     m_position = 0;
     m_length = 0;
-    m_eof = false;
-    std::fseek(m_file, static_cast<long>(offset), SEEK_SET);
+    m_eof = ::lseek(m_descriptor, static_cast<off_t>(offset), SEEK_SET) < 0;
 }
 
 bool LineReader::fill()
 {
     if (m_position < m_length)
         return true;
-    if (m_file == nullptr || m_eof)
+    if (m_descriptor < 0 || m_eof)
         return false;
     m_position = 0;
-    m_length = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
-    if (m_length == 0) {
+    ssize_t count = 0;
+    do {
+        count = ::read(m_descriptor, m_buffer.get(), kBufferSize);
+    } while (count < 0 && errno == EINTR);
+    // A read error (a folder, a vanished device) ends the file like its last byte would.
+    if (count <= 0) {
+        m_length = 0;
         m_eof = true;
         return false;
     }
+    m_length = static_cast<std::size_t>(count);
     return true;
 }
 
@@ -72,12 +77,13 @@ bool LineReader::readBytes(std::string& line)
     if (!fill())
         return false;
     while (fill()) {
-        const char* start = m_buffer.data() + m_position;
+        const char* start = m_buffer.get() + m_position;
         const std::size_t available = m_length - m_position;
         std::size_t i = 0;
+        // All three terminators are at most '\r', so most bytes are passed by one comparison.
         while (i < available) {
-            const char c = start[i];
-            if (c == '\n' || c == '\r' || c == '\0')
+            const auto c = static_cast<unsigned char>(start[i]);
+            if (c <= '\r' && (c == '\n' || c == '\r' || c == '\0'))
                 break;
             ++i;
         }
@@ -87,7 +93,7 @@ bool LineReader::readBytes(std::string& line)
             continue;
         const char terminator = start[i];
         ++m_position;
-        if (terminator == '\r' && fill() && m_buffer[m_position] == '\n')
+        if (terminator == '\r' && fill() && m_buffer.get()[m_position] == '\n')
             ++m_position;
         return true;
     }

@@ -3,10 +3,9 @@
 #include "text.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
+#include <memory>
 
 namespace tessarine::convert {
 
@@ -24,7 +23,7 @@ public:
 
     bool open(const std::filesystem::path& path);
     void close();
-    [[nodiscard]] bool isOpen() const { return m_file != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
 
     // Skips to a byte offset of the file; used to read a field that starts inside the first line.
     void seek(std::uint64_t offset);
@@ -39,8 +38,8 @@ public:
 private:
     bool fill();
 
-    std::FILE* m_file = nullptr;
-    std::vector<char> m_buffer;
+    int m_descriptor = -1;
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_position = 0;
     std::size_t m_length = 0;
     bool m_eof = true;
