@@ -36,6 +36,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -334,7 +335,7 @@ void MainWindow::createWebView(QWidget* area)
     connect(m_page, &WebPage::navigationAccepted, this, &MainWindow::viewNavigationAccepted);
     connect(m_view, &QWebEngineView::urlChanged, this, &MainWindow::viewUrlChanged);
     connect(m_view, &QWebEngineView::titleChanged, this, &MainWindow::viewTitleChanged);
-    connect(m_view, &QWebEngineView::loadFinished, this, &MainWindow::viewLoadFinished);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &MainWindow::viewLoadingChanged);
     connect(m_page, &QWebEnginePage::scrollPositionChanged, this, &MainWindow::viewScrolled);
     connect(m_page, &QWebEnginePage::printRequested, this, &MainWindow::printRequested);
 
@@ -359,6 +360,12 @@ void MainWindow::layOutArea()
 {
     const int height = std::max(0, m_area->height() - WebViewTop - WebViewBottomGap);
     m_view->setGeometry(0, WebViewTop, m_area->width(), height);
+}
+
+bool MainWindow::isInsideView(QObject* object) const
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr && m_view != nullptr && (widget == m_view || m_view->isAncestorOf(widget));
 }
 
 void MainWindow::updateActions()
@@ -400,8 +407,7 @@ void MainWindow::navigateTo(const QString& address)
         return;
     m_currentAddress = address;
     m_arrivalDone = false;
-    m_lastViewUrl = urlFromAddress(address);
-    m_view->setUrl(m_lastViewUrl);
+    m_view->setUrl(urlFromAddress(address));
 }
 
 QString MainWindow::pageSetFolderPath() const
@@ -532,13 +538,19 @@ void MainWindow::viewTitleChanged(const QString& title)
     pageArrived(title);
 }
 
-void MainWindow::viewLoadFinished(bool /*ok*/)
+void MainWindow::viewLoadingChanged(const QWebEngineLoadingInfo& loading)
 {
     if (m_conversionDepth > 0 || m_arrivalDone)
         return;
+    if (loading.status() != QWebEngineLoadingInfo::LoadSucceededStatus
+        && loading.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+        return;
+    // The end of an earlier load, overtaken by the address now being loaded, is no arrival.
+    if (!isSameLocation(addressFromUrl(loading.url()), m_currentAddress))
+        return;
     // A page without a title of its own still arrives.
     const QString title = m_view->title();
-    pageArrived(isStandInTitle(title, m_view->url()) ? QString() : title);
+    pageArrived(isStandInTitle(title, loading.url()) ? QString() : title);
 }
 
 void MainWindow::viewScrolled()
@@ -724,7 +736,9 @@ void MainWindow::searchFromButton()
 
 void MainWindow::searchFromReturnKey()
 {
-    if (m_searchBox->hasFocus() && !m_searchBox->text().isEmpty())
+    // The box reports Return only when it has the keyboard focus; elsewhere Return is the focused
+    // control's own (a button in the page, for one).
+    if (!m_searchBox->text().isEmpty())
         startSearch();
 }
 
@@ -751,13 +765,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (!watched->isWidgetType())
             break;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::BackButton && mouse->button() != Qt::ForwardButton)
+        if (mouse->button() != Qt::BackButton && mouse->button() != Qt::ForwardButton) {
+            if (event->type() == QEvent::MouseButtonRelease && isInsideView(watched))
+                m_page->noteUserInput();
             break;
+        }
         // The view would otherwise walk its own history behind the program's back.
         if (event->type() == QEvent::MouseButtonRelease)
             retrace();
         return true;
     }
+    case QEvent::KeyPress:
+        if (isInsideView(watched))
+            m_page->noteUserInput();
+        break;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QToolButton;
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -105,12 +106,13 @@ private:
     static std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
     QString pageSetFolderPath() const;
     void updateAllowedFolders();
+    bool isInsideView(QObject* object) const;
 
     // Web view events.
     void viewNavigationAccepted(const QUrl& url);
     void viewUrlChanged(const QUrl& url);
     void viewTitleChanged(const QString& title);
-    void viewLoadFinished(bool ok);
+    void viewLoadingChanged(const QWebEngineLoadingInfo& loading);
     void viewScrolled();
     void pageArrived(const QString& title);
     void printRequested();
@@ -188,6 +190,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 
     QString m_currentAddress;
+    // The view's URL as it last reported it, to tell a jump within the shown page from a new page.
     QUrl m_lastViewUrl;
     bool m_arrivalDone = true;
     bool m_guideControlsEnabled = false;

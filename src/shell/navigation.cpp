@@ -126,8 +126,10 @@ NavigationRequest Navigation::browse(const QString& address, int step)
     const bool canMove = step < 0 ? n > 1 : (n >= 1 && n < PageCount);
     if (!canMove)
         return request;
-    QString moved = address;
-    moved.replace(pageFileName(n), pageFileName(target));
+    // Only the file part: a folder named like a page (a guide called "0003.html") stays as it is.
+    QString filePart = filePartOfAddress(address);
+    filePart.replace(pageFileName(n), pageFileName(target));
+    const QString moved = address.left(address.size() - filePartOfAddress(address).size()) + filePart;
     if (moved == address)
         return request;
 

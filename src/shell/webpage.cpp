@@ -13,6 +13,9 @@ Q_LOGGING_CATEGORY(lcWebPage, "tessarine.webpage")
 
 namespace {
 
+// As long as a browser lets a click open a window.
+constexpr qint64 UserActivationMs = 5000;
+
 bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -90,12 +93,24 @@ bool WebPage::isAllowedUrl(const QUrl& url) const
     return url.isLocalFile() && isInsideFolders(url.toLocalFile(), m_allowedFolders);
 }
 
+void WebPage::noteUserInput()
+{
+    m_sinceUserInput.start();
+}
+
+bool WebPage::followsUserInput() const
+{
+    return m_sinceUserInput.isValid() && m_sinceUserInput.elapsed() < UserActivationMs;
+}
+
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     if (isWebAddress(url)) {
         // Only a user's click leaves the program; a script cannot send the user anywhere.
-        if (type == NavigationTypeLinkClicked)
+        if (type == NavigationTypeLinkClicked && followsUserInput())
             m_desktop.openExternally(url);
+        else
+            qCInfo(lcWebPage) << "refused to leave for" << url.toDisplayString();
         return false;
     }
     if (!isAllowedUrl(url)) {

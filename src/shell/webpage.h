@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWebEnginePage>
 
@@ -27,6 +28,10 @@ public:
     [[nodiscard]] const QStringList& allowedFolders() const { return m_allowedFolders; }
     [[nodiscard]] bool isAllowedUrl(const QUrl& url) const;
 
+    // The user clicked or pressed a key in the view. A web address is handed to the browser only
+    // shortly after that, so a page's script cannot open the browser on its own.
+    void noteUserInput();
+
 signals:
     // A navigation of the main frame was accepted; its URL is the address now being loaded.
     void navigationAccepted(const QUrl& url);
@@ -38,7 +43,10 @@ protected:
 private:
     class RequestGuard;
 
+    [[nodiscard]] bool followsUserInput() const;
+
     Desktop& m_desktop;
+    QElapsedTimer m_sinceUserInput;
     QStringList m_allowedFolders;
     RequestGuard* m_requestGuard = nullptr;
 };
