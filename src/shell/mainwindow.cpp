@@ -303,6 +303,8 @@ void MainWindow::createToolRow(QWidget* area)
     m_exactBox->setObjectName(QStringLiteral("exactBox"));
     m_exactBox->setFont(secondFont());
     m_exactBox->setGeometry(630, ToolRowY, 45, ToolRowHeight);
+    // The desktop style's gap between box and caption would push "Exact" out of its 45 pixels.
+    m_exactBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
 
     place(m_viewInBrowserAction, 690, 100);
     place(m_warningsAction, 795, 140);
