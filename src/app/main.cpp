@@ -21,6 +21,6 @@ int main(int argc, char** argv)
     shell::QtDesktop desktop;
     const auto window = shell::startViewer(program, guide, desktop, QApplication::arguments().mid(1));
     QObject::connect(window.get(), &shell::MainWindow::exitFinished, &application, &QApplication::quit,
-                     Qt::QueuedConnection);
+        Qt::QueuedConnection);
     return QApplication::exec();
 }

@@ -7,7 +7,7 @@ namespace tessarine::shell {
 
 namespace {
 
-const QString FileScheme = QStringLiteral("file://");
+    const QString FileScheme = QStringLiteral("file://");
 
 } // namespace
 

@@ -19,8 +19,8 @@ bool QtDesktop::askYesNo(QWidget* parent, const QString& title, const QString& t
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-QString QtDesktop::chooseOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
-                                  const QString& filter)
+QString QtDesktop::chooseOpenFile(
+    QWidget* parent, const QString& title, const QString& startFolder, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, startFolder, filter);
 }

@@ -11,8 +11,8 @@ QFont firstFont()
     // is a real fixed-width face whose captions overflow their buttons, so a narrow sans face is
     // asked for directly.
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("Arial Narrow"), QStringLiteral("Arial")});
+    font.setFamilies({ QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+        QStringLiteral("Arial Narrow"), QStringLiteral("Arial") });
     font.setPointSize(8);
     font.setStyleHint(QFont::SansSerif);
     return font;
@@ -23,8 +23,8 @@ QFont secondFont()
     // "arial", or the faces made to stand in for it; the narrow fallback keeps "Exact" inside its
     // 45 pixels.
     QFont font;
-    font.setFamilies({QStringLiteral("arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans Condensed")});
+    font.setFamilies({ QStringLiteral("arial"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("DejaVu Sans Condensed") });
     font.setPointSize(8);
     font.setStyleHint(QFont::SansSerif);
     return font;

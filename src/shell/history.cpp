@@ -35,8 +35,10 @@ History::Recorded History::record(const QString& address, const QString& title)
     m_slots[m_historyIndex] = entryText;
     result.recorded = true;
 
-    if (!entryText.contains(QStringLiteral("_search.html")) && !entryText.contains(QStringLiteral("_print.html"))) {
-        result.windowLine = (title.isEmpty() ? QStringLiteral("Untitled") : title) + u'|' + filePartOfAddress(address);
+    if (!entryText.contains(QStringLiteral("_search.html"))
+        && !entryText.contains(QStringLiteral("_print.html"))) {
+        result.windowLine
+            = (title.isEmpty() ? QStringLiteral("Untitled") : title) + u'|' + filePartOfAddress(address);
         m_windowLines.append(result.windowLine);
     }
     return result;

@@ -46,60 +46,61 @@ Q_LOGGING_CATEGORY(lcMainWindow, "tessarine.mainwindow")
 
 namespace {
 
-// Tool row: every control sits 13 pixels down and is 20 pixels high.
-constexpr int ToolRowY = 13;
-constexpr int ToolRowHeight = 20;
-constexpr int ToolFrameWidth = 1024;
-constexpr int ToolFrameHeight = 39;
-constexpr int WebViewTop = 40;
-// The web view ends this far above the status bar, as its height rule (screen height - status bar
-// - 260) gives for a window of screen height - 200.
-constexpr int WebViewBottomGap = 20;
+    // Tool row: every control sits 13 pixels down and is 20 pixels high.
+    constexpr int ToolRowY = 13;
+    constexpr int ToolRowHeight = 20;
+    constexpr int ToolFrameWidth = 1024;
+    constexpr int ToolFrameHeight = 39;
+    constexpr int WebViewTop = 40;
+    // The web view ends this far above the status bar, as its height rule (screen height - status bar
+    // - 260) gives for a window of screen height - 200.
+    constexpr int WebViewBottomGap = 20;
 
-constexpr int StatusFieldWidths[4] = {230, 640, 100, 60};
+    constexpr int StatusFieldWidths[4] = { 230, 640, 100, 60 };
 
-const QString GuideFilePrefix = QStringLiteral("AmigaGuide File: ");
-const QString WarningsPrefix = QStringLiteral("Warning(s): ");
-const QString ScrollPrefix = QStringLiteral("#");
+    const QString GuideFilePrefix = QStringLiteral("AmigaGuide File: ");
+    const QString WarningsPrefix = QStringLiteral("Warning(s): ");
+    const QString ScrollPrefix = QStringLiteral("#");
 
-bool isGuideExtension(const QString& fileName)
-{
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    return extension == QStringLiteral("guide") || extension == QStringLiteral("pp") || extension == QStringLiteral("xpk");
-}
+    bool isGuideExtension(const QString& fileName)
+    {
+        const QString extension = QFileInfo(fileName).suffix().toLower();
+        return extension == QStringLiteral("guide") || extension == QStringLiteral("pp")
+            || extension == QStringLiteral("xpk");
+    }
 
-// Before a page's <title> is read, the view reports a stand-in: the file name (with its fragment) of a
-// local page, or the address itself.
-bool isStandInTitle(const QString& title, const QUrl& url)
-{
-    if (title.isEmpty() || title == QStringLiteral("about:blank"))
-        return true;
-    if (title == url.toString() || title == url.toDisplayString())
-        return true;
-    QString fileName = url.fileName(QUrl::FullyDecoded);
-    if (title == fileName)
-        return true;
-    if (url.hasFragment())
-        fileName += u'#' + url.fragment(QUrl::FullyDecoded);
-    return title == fileName;
-}
+    // Before a page's <title> is read, the view reports a stand-in: the file name (with its fragment) of a
+    // local page, or the address itself.
+    bool isStandInTitle(const QString& title, const QUrl& url)
+    {
+        if (title.isEmpty() || title == QStringLiteral("about:blank"))
+            return true;
+        if (title == url.toString() || title == url.toDisplayString())
+            return true;
+        QString fileName = url.fileName(QUrl::FullyDecoded);
+        if (title == fileName)
+            return true;
+        if (url.hasFragment())
+            fileName += u'#' + url.fragment(QUrl::FullyDecoded);
+        return title == fileName;
+    }
 
-bool isSameDocumentMove(const QUrl& from, const QUrl& to)
-{
-    return from.isValid() && from.adjusted(QUrl::RemoveFragment) == to.adjusted(QUrl::RemoveFragment)
-        && from.fragment() != to.fragment();
-}
+    bool isSameDocumentMove(const QUrl& from, const QUrl& to)
+    {
+        return from.isValid() && from.adjusted(QUrl::RemoveFragment) == to.adjusted(QUrl::RemoveFragment)
+            && from.fragment() != to.fragment();
+    }
 
-bool isWidgetOf(QObject* object, const QWidget* window)
-{
-    auto* widget = qobject_cast<QWidget*>(object);
-    return widget != nullptr && widget->window() == window;
-}
+    bool isWidgetOf(QObject* object, const QWidget* window)
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        return widget != nullptr && widget->window() == window;
+    }
 
 } // namespace
 
-MainWindow::MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
-                       QWidget* parent)
+MainWindow::MainWindow(
+    convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent)
     , m_program(program)
     , m_guide(guide)
@@ -128,7 +129,7 @@ MainWindow::MainWindow(convert::ProgramState& program, convert::GuideState& guid
     m_historyWindow = new HistoryWindow(this);
     connect(m_historyWindow, &HistoryWindow::lineClicked, this, &MainWindow::historyLineClicked);
     connect(m_historyWindow, &HistoryWindow::closedByWindowSystem, this,
-            [this] { m_historyAction->setChecked(false); });
+        [this] { m_historyAction->setChecked(false); });
 
     placeWindow();
     // Extra mouse buttons and dropped files count in every window of the program.
@@ -170,13 +171,13 @@ void MainWindow::createActions()
         return action;
     };
 
-    m_openAction = makeAction(QStringLiteral("openAction"), QStringLiteral("Open File (*.guide)..."),
-                              &MainWindow::openWithDialog);
+    m_openAction = makeAction(
+        QStringLiteral("openAction"), QStringLiteral("Open File (*.guide)..."), &MainWindow::openWithDialog);
     m_openAction->setIconText(QStringLiteral("Open File..."));
-    m_saveTextAction = makeAction(QStringLiteral("saveTextAction"), QStringLiteral("Save as single textfile..."),
-                                  [this] { m_searchExport->exportGuide(0); });
+    m_saveTextAction = makeAction(QStringLiteral("saveTextAction"),
+        QStringLiteral("Save as single textfile..."), [this] { m_searchExport->exportGuide(0); });
     m_printAction = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."),
-                               [this] { m_searchExport->exportGuide(1); });
+        [this] { m_searchExport->exportGuide(1); });
     m_quitAction = makeAction(QStringLiteral("quitAction"), QStringLiteral("Quit"), &MainWindow::quit);
 
     m_removeBadCharsAction = new QAction(QStringLiteral("Remove Bad Chars (slower loading) ON/OFF"), this);
@@ -184,46 +185,47 @@ void MainWindow::createActions()
     m_removeBadCharsAction->setCheckable(true);
     connect(m_removeBadCharsAction, &QAction::toggled, this, &MainWindow::toggleRemoveBadChars);
     m_settingsAction = makeAction(QStringLiteral("settingsAction"),
-                                  QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking..."),
-                                  &MainWindow::openSettings);
+        QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking..."), &MainWindow::openSettings);
 
     m_historyAction = new QAction(QStringLiteral("Guide Browse History..."), this);
     m_historyAction->setObjectName(QStringLiteral("historyAction"));
     m_historyAction->setCheckable(true);
     connect(m_historyAction, &QAction::toggled, this, &MainWindow::toggleHistoryWindow);
-    m_guideInfoAction = makeAction(QStringLiteral("guideInfoAction"), QStringLiteral("About Current .GUIDE..."),
-                                   &MainWindow::showGuideInformation);
+    m_guideInfoAction = makeAction(QStringLiteral("guideInfoAction"),
+        QStringLiteral("About Current .GUIDE..."), &MainWindow::showGuideInformation);
 
     const QString name = toQString(convert::ApplicationName);
-    m_aboutAction = makeAction(QStringLiteral("aboutAction"), QStringLiteral("About ") + name + QStringLiteral("..."),
-                               &MainWindow::showAbout);
-    m_readmeAction = makeAction(QStringLiteral("readmeAction"), QStringLiteral("View the .readme for ") + name,
-                                &MainWindow::openReadme);
+    m_aboutAction = makeAction(QStringLiteral("aboutAction"),
+        QStringLiteral("About ") + name + QStringLiteral("..."), &MainWindow::showAbout);
+    m_readmeAction = makeAction(QStringLiteral("readmeAction"),
+        QStringLiteral("View the .readme for ") + name, &MainWindow::openReadme);
     m_homePageAction = makeAction(QStringLiteral("homePageAction"),
-                                  QStringLiteral("Visit the Author's website (") + toQString(convert::ProjectHomePage)
-                                      + QStringLiteral(")..."),
-                                  &MainWindow::openHomePage);
+        QStringLiteral("Visit the Author's website (") + toQString(convert::ProjectHomePage)
+            + QStringLiteral(")..."),
+        &MainWindow::openHomePage);
     m_donationAction = makeAction(QStringLiteral("donationAction"),
-                                  QStringLiteral("Happy with ") + name
-                                      + QStringLiteral("? Please donate through PayPal..."),
-                                  &MainWindow::openDonationPage);
+        QStringLiteral("Happy with ") + name + QStringLiteral("? Please donate through PayPal..."),
+        &MainWindow::openDonationPage);
 
-    m_copyAction = makeAction(QStringLiteral("copyAction"), QStringLiteral("Copy"), &MainWindow::copySelection);
+    m_copyAction
+        = makeAction(QStringLiteral("copyAction"), QStringLiteral("Copy"), &MainWindow::copySelection);
     m_copyAction->setShortcut(QKeySequence::Copy);
     m_copyAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_copyAction);
 
-    m_contentsAction = makeAction(QStringLiteral("contentsAction"), QStringLiteral("Contents"), &MainWindow::contents);
+    m_contentsAction
+        = makeAction(QStringLiteral("contentsAction"), QStringLiteral("Contents"), &MainWindow::contents);
     m_indexAction = makeAction(QStringLiteral("indexAction"), QStringLiteral("Index"), &MainWindow::index);
-    m_retraceAction = makeAction(QStringLiteral("retraceAction"), QStringLiteral("Retrace"), &MainWindow::retrace);
-    m_browseBackAction = makeAction(QStringLiteral("browseBackAction"), QStringLiteral("Browse <"),
-                                    &MainWindow::browseBack);
-    m_browseForwardAction = makeAction(QStringLiteral("browseForwardAction"), QStringLiteral("Browse >"),
-                                       &MainWindow::browseForward);
-    m_searchAction = makeAction(QStringLiteral("searchAction"), QStringLiteral("Search"),
-                                &MainWindow::searchFromButton);
-    m_viewInBrowserAction = makeAction(QStringLiteral("viewInBrowserAction"), QStringLiteral("View in browser..."),
-                                       &MainWindow::viewInBrowser);
+    m_retraceAction
+        = makeAction(QStringLiteral("retraceAction"), QStringLiteral("Retrace"), &MainWindow::retrace);
+    m_browseBackAction
+        = makeAction(QStringLiteral("browseBackAction"), QStringLiteral("Browse <"), &MainWindow::browseBack);
+    m_browseForwardAction = makeAction(
+        QStringLiteral("browseForwardAction"), QStringLiteral("Browse >"), &MainWindow::browseForward);
+    m_searchAction
+        = makeAction(QStringLiteral("searchAction"), QStringLiteral("Search"), &MainWindow::searchFromButton);
+    m_viewInBrowserAction = makeAction(QStringLiteral("viewInBrowserAction"),
+        QStringLiteral("View in browser..."), &MainWindow::viewInBrowser);
     m_viewInBrowserAction->setIconText(m_viewInBrowserAction->text());
 
     m_warningsAction = new QAction(QStringLiteral("Show Warnings (on/off)"), this);
@@ -372,8 +374,8 @@ bool MainWindow::isInsideView(QObject* object) const
 
 void MainWindow::updateActions()
 {
-    for (QAction* action : {m_contentsAction, m_indexAction, m_retraceAction, m_searchAction,
-                            m_viewInBrowserAction, m_warningsAction})
+    for (QAction* action : { m_contentsAction, m_indexAction, m_retraceAction, m_searchAction,
+             m_viewInBrowserAction, m_warningsAction })
         action->setEnabled(m_guideControlsEnabled);
     m_searchBox->setEnabled(m_guideControlsEnabled);
     m_exactBox->setEnabled(m_guideControlsEnabled);
@@ -419,9 +421,10 @@ QString MainWindow::pageSetFolderPath() const
 
 void MainWindow::updateAllowedFolders()
 {
-    QStringList folders{toQString(m_program.WorkFolder)};
+    QStringList folders { toQString(m_program.WorkFolder) };
     if (!m_guide.PageSetFolderName.empty()) {
-        folders.append(toQString(convert::withTrailingSlash(m_program.ProgramFolder) + m_guide.PageSetFolderName));
+        folders.append(
+            toQString(convert::withTrailingSlash(m_program.ProgramFolder) + m_guide.PageSetFolderName));
         folders.append(toQString(m_guide.pageSetFolder));
     }
     m_page->setAllowedFolders(folders);
@@ -460,7 +463,7 @@ void MainWindow::runConversion()
     ++m_conversionDepth;
     if (m_conversionDepth == 1)
         m_pendingFirstAddress.clear();
-    convert::RunContext run{m_program, m_guide, *m_userInterface, m_unpacker.get()};
+    convert::RunContext run { m_program, m_guide, *m_userInterface, m_unpacker.get() };
     convert::ConvertGuide(run);
     --m_conversionDepth;
     if (m_conversionDepth == 0 && !m_pendingFirstAddress.isEmpty()) {
@@ -619,8 +622,8 @@ void MainWindow::toggleRemoveBadChars(bool checked)
 
 void MainWindow::showGuideInformation()
 {
-    m_desktop.showMessage(this, guideInformationTitle(),
-                          guideInformationText(m_guide.GuideInfoList, m_program.GuidePath));
+    m_desktop.showMessage(
+        this, guideInformationTitle(), guideInformationText(m_guide.GuideInfoList, m_program.GuidePath));
 }
 
 void MainWindow::showAbout()
@@ -710,9 +713,8 @@ void MainWindow::toggleWarningsWindow(bool checked)
     window->move(frameGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
     if (m_warningsWindowPosition.x() > 0 && m_warningsWindowPosition.y() > 0)
         window->move(m_warningsWindowPosition);
-    connect(window, &WarningsWindow::moved, this, [this](const QPoint& position) {
-        m_warningsWindowPosition = position;
-    });
+    connect(window, &WarningsWindow::moved, this,
+        [this](const QPoint& position) { m_warningsWindowPosition = position; });
     connect(window, &QObject::destroyed, this, [this] {
         // Closed by the window system rather than by the toggle: the button comes up again.
         const QSignalBlocker blocker(m_warningsAction);

@@ -41,7 +41,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
-               QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Converts the guide at path without the file dialog: the command line's first parameter.
@@ -149,7 +149,7 @@ private:
     std::unique_ptr<convert::GuideUnpacker> m_unpacker;
 
     History m_history;
-    Navigation m_navigation{m_history};
+    Navigation m_navigation { m_history };
 
     // Actions, one per command.
     QAction* m_openAction = nullptr;

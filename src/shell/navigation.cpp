@@ -8,13 +8,14 @@ namespace tessarine::shell {
 
 namespace {
 
-const QString AddressPrefix = QStringLiteral("HTML >> ");
+    const QString AddressPrefix = QStringLiteral("HTML >> ");
 
-bool isProgramOrIndexPage(const QString& address)
-{
-    return address.contains(toQString(convert::ApplicationName) + QStringLiteral("_search.html"))
-        || address.contains(QStringLiteral("_index.html")) || address.contains(QStringLiteral("_print.html"));
-}
+    bool isProgramOrIndexPage(const QString& address)
+    {
+        return address.contains(toQString(convert::ApplicationName) + QStringLiteral("_search.html"))
+            || address.contains(QStringLiteral("_index.html"))
+            || address.contains(QStringLiteral("_print.html"));
+    }
 
 } // namespace
 

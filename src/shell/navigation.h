@@ -19,7 +19,10 @@ struct NavigationRequest {
 // this state; it holds no Qt widgets so the rules are tested on their own.
 class Navigation {
 public:
-    explicit Navigation(History& history) : m_history(history) {}
+    explicit Navigation(History& history)
+        : m_history(history)
+    {
+    }
 
     // The shown guide's node pages; 0 when no guide is converted.
     int PageCount = 0;

@@ -10,8 +10,8 @@ namespace tessarine::shell {
 
 namespace {
 
-// Often enough to look alive, seldom enough not to slow a guide of thousands of nodes down.
-constexpr qint64 RepaintIntervalMs = 40;
+    // Often enough to look alive, seldom enough not to slow a guide of thousands of nodes down.
+    constexpr qint64 RepaintIntervalMs = 40;
 
 } // namespace
 
@@ -33,8 +33,9 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     m_bar->setObjectName(QStringLiteral("progressBar"));
     m_bar->setGeometry(0, 20, 250, 20);
     m_bar->setTextVisible(false);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid rgb(160, 160, 160); background: white; }"
-                                        "QProgressBar::chunk { background-color: rgb(0, 155, 0); }"));
+    m_bar->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid rgb(160, 160, 160); background: white; }"
+                       "QProgressBar::chunk { background-color: rgb(0, 155, 0); }"));
     m_bar->hide();
 }
 

@@ -12,8 +12,8 @@ QString prepareSearchTerm(const QString& boxText, bool exact)
     return toQString(convert::toLower(trimmed));
 }
 
-SearchExportActions::SearchExportActions(convert::ProgramState& program, convert::GuideState& guide,
-                                         MainWindow& window)
+SearchExportActions::SearchExportActions(
+    convert::ProgramState& program, convert::GuideState& guide, MainWindow& window)
     : m_program(program)
     , m_guide(guide)
     , m_window(window)

@@ -24,15 +24,15 @@ bool ShellUserInterface::askYesNo(convert::TextView title, convert::TextView tex
     return m_desktop.askYesNo(&m_window, toQString(title), toQString(text));
 }
 
-std::optional<convert::Text> ShellUserInterface::chooseGuideFile(convert::TextView title, convert::TextView startFolder,
-                                                                 convert::TextView filterLabel,
-                                                                 convert::TextView filterPatterns)
+std::optional<convert::Text> ShellUserInterface::chooseGuideFile(convert::TextView title,
+    convert::TextView startFolder, convert::TextView filterLabel, convert::TextView filterPatterns)
 {
     // "Label (*.a *.b)": the dialog's own form of one filter entry with several patterns.
     QString patterns = toQString(filterPatterns);
     patterns.replace(u';', u' ');
     const QString filter = toQString(filterLabel) + QStringLiteral(" (") + patterns + u')';
-    const QString chosen = m_desktop.chooseOpenFile(&m_window, toQString(title), toQString(startFolder), filter);
+    const QString chosen
+        = m_desktop.chooseOpenFile(&m_window, toQString(title), toQString(startFolder), filter);
     if (chosen.isEmpty())
         return std::nullopt;
     return toText(chosen);

@@ -18,19 +18,20 @@ Q_LOGGING_CATEGORY(lcStartup, "tessarine.startup")
 
 namespace {
 
-QString withTrailingSlash(const QString& folder)
-{
-    const QString clean = QDir::cleanPath(folder);
-    return clean.endsWith(u'/') ? clean : clean + u'/';
-}
+    QString withTrailingSlash(const QString& folder)
+    {
+        const QString clean = QDir::cleanPath(folder);
+        return clean.endsWith(u'/') ? clean : clean + u'/';
+    }
 
-QString freshPrivateFolder()
-{
-    QByteArray pattern = QDir::tempPath().toUtf8() + "/Tessarine-" + QByteArray::number(::getuid()) + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return withTrailingSlash(QString::fromUtf8(pattern));
-}
+    QString freshPrivateFolder()
+    {
+        QByteArray pattern
+            = QDir::tempPath().toUtf8() + "/Tessarine-" + QByteArray::number(::getuid()) + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return {};
+        return withTrailingSlash(QString::fromUtf8(pattern));
+    }
 
 } // namespace
 
@@ -69,7 +70,7 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 }
 
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
-                                        Desktop& desktop, const QStringList& arguments)
+    Desktop& desktop, const QStringList& arguments)
 {
     auto window = std::make_unique<MainWindow>(program, guide, desktop);
     window->show();

@@ -37,6 +37,6 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 // Builds and shows the main window, reads the configuration file, and converts the guide named by
 // the first argument (the others are ignored).
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
-                                        Desktop& desktop, const QStringList& arguments);
+    Desktop& desktop, const QStringList& arguments);
 
 } // namespace tessarine::shell

@@ -13,14 +13,15 @@ Q_LOGGING_CATEGORY(lcWebPage, "tessarine.webpage")
 
 namespace {
 
-// As long as a browser lets a click open a window.
-constexpr qint64 UserActivationMs = 5000;
+    // As long as a browser lets a click open a window.
+    constexpr qint64 UserActivationMs = 5000;
 
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || scheme == QStringLiteral("ftp");
-}
+    bool isWebAddress(const QUrl& url)
+    {
+        const QString scheme = url.scheme().toLower();
+        return scheme == QStringLiteral("http") || scheme == QStringLiteral("https")
+            || scheme == QStringLiteral("ftp");
+    }
 
 } // namespace
 
@@ -41,7 +42,9 @@ bool isInsideFolders(const QString& localPath, const QStringList& folders)
 // not one of the allowed local files is refused before it is loaded.
 class WebPage::RequestGuard : public QWebEngineUrlRequestInterceptor {
 public:
-    explicit RequestGuard(const WebPage& page, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), m_page(page)
+    explicit RequestGuard(const WebPage& page, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_page(page)
     {
     }
 

@@ -50,7 +50,7 @@ QStringList menuItems(QMenu* menu)
 void startOnManual(Viewer& viewer)
 {
     const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
-    viewer.start({guide, QStringLiteral("ignored.guide")});
+    viewer.start({ guide, QStringLiteral("ignored.guide") });
     WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
 }
 
@@ -82,17 +82,19 @@ private slots:
         QCOMPARE(titles.size(), 4);
         QCOMPARE(titles[0]->text(), QStringLiteral("Project"));
         QCOMPARE(menuItems(titles[0]->menu()),
-                 QStringList({QStringLiteral("Open File (*.guide)..."), QStringLiteral("---"),
-                              QStringLiteral("Save as single textfile..."), QStringLiteral("---"),
-                              QStringLiteral("Print..."), QStringLiteral("---"), QStringLiteral("Quit")}));
+            QStringList({ QStringLiteral("Open File (*.guide)..."), QStringLiteral("---"),
+                QStringLiteral("Save as single textfile..."), QStringLiteral("---"),
+                QStringLiteral("Print..."), QStringLiteral("---"), QStringLiteral("Quit") }));
         QCOMPARE(titles[1]->text(), QStringLiteral("Settings"));
         QCOMPARE(menuItems(titles[1]->menu()),
-                 QStringList({QStringLiteral("Remove Bad Chars (slower loading) ON/OFF [check]"),
-                              QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking...")}));
+            QStringList({ QStringLiteral("Remove Bad Chars (slower loading) ON/OFF [check]"),
+                QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking...") }));
         QCOMPARE(titles[2]->text(), QStringLiteral("Information"));
-        QCOMPARE(menuItems(titles[2]->menu()), QStringList({QStringLiteral("Guide Browse History... [check]"),
-                                                            QStringLiteral("About Current .GUIDE...")}));
-        QCOMPARE(titles[3]->text(), QStringLiteral("Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
+        QCOMPARE(menuItems(titles[2]->menu()),
+            QStringList({ QStringLiteral("Guide Browse History... [check]"),
+                QStringLiteral("About Current .GUIDE...") }));
+        QCOMPARE(
+            titles[3]->text(), QStringLiteral("Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
         const QStringList programItems = menuItems(titles[3]->menu());
         QCOMPARE(programItems.size(), 5);
         QCOMPARE(programItems[0], QStringLiteral("About Tessarine..."));
@@ -110,11 +112,15 @@ private slots:
             const char* caption;
         };
         const Control buttons[] = {
-            {"openAction", 10, 65, "Open File..."},       {"contentsAction", 80, 55, "Contents"},
-            {"indexAction", 140, 40, "Index"},            {"retraceAction", 185, 50, "Retrace"},
-            {"browseBackAction", 240, 60, "Browse <"},    {"browseForwardAction", 305, 60, "Browse >"},
-            {"searchAction", 570, 55, "Search"},          {"viewInBrowserAction", 690, 100, "View in browser..."},
-            {"warningsAction", 795, 140, "Show Warnings (on/off)"},
+            { "openAction", 10, 65, "Open File..." },
+            { "contentsAction", 80, 55, "Contents" },
+            { "indexAction", 140, 40, "Index" },
+            { "retraceAction", 185, 50, "Retrace" },
+            { "browseBackAction", 240, 60, "Browse <" },
+            { "browseForwardAction", 305, 60, "Browse >" },
+            { "searchAction", 570, 55, "Search" },
+            { "viewInBrowserAction", 690, 100, "View in browser..." },
+            { "warningsAction", 795, 140, "Show Warnings (on/off)" },
         };
         for (const Control& control : buttons) {
             const QString name = QString::fromLatin1(control.name);
@@ -138,7 +144,7 @@ private slots:
         QCOMPARE(exact->text(), QStringLiteral("Exact"));
         QVERIFY(!exact->isEnabled() && !exact->isChecked());
 
-        const int widths[] = {230, 640, 100, 60};
+        const int widths[] = { 230, 640, 100, 60 };
         for (int field = 0; field < 4; ++field) {
             auto* label = viewer.child<QLabel>(QStringLiteral("statusField%1").arg(field));
             QCOMPARE(label->width(), widths[field]);
@@ -146,7 +152,8 @@ private slots:
         }
 
         QVERIFY(window.historyWindow()->isHidden());
-        QCOMPARE(window.historyWindow()->windowTitle(), QStringLiteral("Guide Browser History (click on line to load)"));
+        QCOMPARE(window.historyWindow()->windowTitle(),
+            QStringLiteral("Guide Browser History (click on line to load)"));
         QCOMPARE(window.historyWindow()->size(), QSize(450, 450));
 
         // Nothing to act on yet: Retrace, View in browser and the information box do nothing harmful.
@@ -174,7 +181,7 @@ private slots:
         QDir work(viewer.workFolder());
         QVERIFY(work.exists());
         QVERIFY(work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-        struct stat info {};
+        struct stat info { };
         QCOMPARE(::stat(QFile::encodeName(viewer.workFolder()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
         QCOMPARE(viewer.program.WorkFolder, viewer.workFolder().toStdU16String());
@@ -186,14 +193,17 @@ private slots:
         startOnManual(viewer);
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
-        QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0001.html")));
+        QCOMPARE(viewer.statusField(1),
+            QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0001.html")));
         QCOMPARE(viewer.statusField(2), QStringLiteral("Warning(s): 0"));
         QCOMPARE(viewer.statusField(3), QStringLiteral("#0"));
-        QCOMPARE(viewer.history().entries(), QStringList({viewer.pageAddress(QStringLiteral("0001.html")) + u'|'}));
-        QCOMPARE(viewer.window->historyWindow()->lines(), QStringList({ManualTitle + QStringLiteral("|0001.html")}));
+        QCOMPARE(viewer.history().entries(),
+            QStringList({ viewer.pageAddress(QStringLiteral("0001.html")) + u'|' }));
+        QCOMPARE(viewer.window->historyWindow()->lines(),
+            QStringList({ ManualTitle + QStringLiteral("|0001.html") }));
 
-        for (const char* name : {"contentsAction", "indexAction", "retraceAction", "browseForwardAction",
-                                 "searchAction", "viewInBrowserAction", "warningsAction"})
+        for (const char* name : { "contentsAction", "indexAction", "retraceAction", "browseForwardAction",
+                 "searchAction", "viewInBrowserAction", "warningsAction" })
             QVERIFY2(viewer.isEnabled(QString::fromLatin1(name)), name);
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
         QVERIFY(viewer.child<QLineEdit>(QStringLiteral("searchBox"))->isEnabled());
@@ -206,33 +216,37 @@ private slots:
         QCOMPARE(progress.value(), 4);
         QCOMPARE(progress.size(), QSize(250, 40));
 
-        QCOMPARE(viewer.program.LastGuideFolder, viewer.rootPath(QStringLiteral("my guides/")).toStdU16String());
+        QCOMPARE(
+            viewer.program.LastGuideFolder, viewer.rootPath(QStringLiteral("my guides/")).toStdU16String());
         QVERIFY(viewer.desktop.fileRequests.isEmpty());
         QVERIFY(viewer.desktop.messages.isEmpty());
 
         viewer.action(QStringLiteral("guideInfoAction"))->trigger();
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information .GUIDE"));
-        QCOMPARE(viewer.desktop.messages[0].text, QStringLiteral("@database Manual.guide\n@author Tester\n\n"));
+        QCOMPARE(
+            viewer.desktop.messages[0].text, QStringLiteral("@database Manual.guide\n@author Tester\n\n"));
 
         viewer.click(QStringLiteral("viewInBrowserAction"));
         QCOMPARE(viewer.desktop.opened.size(), 1);
-        QCOMPARE(viewer.desktop.opened[0].toLocalFile(), viewer.pageSetFolder() + QStringLiteral("/0001.html"));
+        QCOMPARE(
+            viewer.desktop.opened[0].toLocalFile(), viewer.pageSetFolder() + QStringLiteral("/0001.html"));
     }
 
     void browse_walksToLastPageAndBack()
     {
         Viewer viewer;
         startOnManual(viewer);
-        const QString titles[] = {ManualTitle, QStringLiteral("Manual.guide - two"),
-                                  QStringLiteral("Manual.guide - three"), QStringLiteral("Manual.guide - four")};
+        const QString titles[] = { ManualTitle, QStringLiteral("Manual.guide - two"),
+            QStringLiteral("Manual.guide - three"), QStringLiteral("Manual.guide - four") };
         for (int page = 2; page <= 4; ++page) {
             viewer.click(QStringLiteral("browseForwardAction"));
             WAIT_FOR_PAGE(viewer, shell::pageFileName(page), titles[page - 1]);
             QCOMPARE(viewer.counter(), QStringLiteral("Page: %1\\4").arg(page));
             QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
             QCOMPARE(viewer.isEnabled(QStringLiteral("browseForwardAction")), page < 4);
-            QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> ") + viewer.pageAddress(shell::pageFileName(page)));
+            QCOMPARE(viewer.statusField(1),
+                QStringLiteral("HTML >> ") + viewer.pageAddress(shell::pageFileName(page)));
         }
         for (int page = 3; page >= 1; --page) {
             viewer.click(QStringLiteral("browseBackAction"));
@@ -263,7 +277,8 @@ private slots:
         QCOMPARE(viewer.history().HistoryIndex(), 0);
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
         // The arrivals after Retrace were not recorded again, though the folder's path holds a blank.
-        QCOMPARE(viewer.history().entries(), QStringList({viewer.pageAddress(QStringLiteral("0001.html")) + u'|'}));
+        QCOMPARE(viewer.history().entries(),
+            QStringList({ viewer.pageAddress(QStringLiteral("0001.html")) + u'|' }));
         viewer.click(QStringLiteral("retraceAction"));
         QCOMPARE(viewer.history().HistoryIndex(), 0);
         QCOMPARE(viewer.window->historyWindow()->lines().size(), 3);
@@ -285,7 +300,7 @@ private slots:
         WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
         viewer.click(QStringLiteral("indexAction"));
         QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()),
-                                  viewer.pageAddress(QStringLiteral("guide_index.html")), Viewer::Timeout);
+            viewer.pageAddress(QStringLiteral("guide_index.html")), Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("guide_index.html")));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
@@ -311,12 +326,14 @@ private slots:
         QVERIFY(toggle->isChecked());
         QVERIFY(history->isVisible());
         QCOMPARE(history->lines(),
-                 QStringList({ManualTitle + QStringLiteral("|0001.html"), QStringLiteral("Manual.guide - two|0002.html"),
-                              QStringLiteral("Manual.guide - three|0003.html")}));
+            QStringList(
+                { ManualTitle + QStringLiteral("|0001.html"), QStringLiteral("Manual.guide - two|0002.html"),
+                    QStringLiteral("Manual.guide - three|0003.html") }));
 
         QListWidget* list = history->list();
         const auto clickLine = [list](int row) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         };
         clickLine(1);
         QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> 0002.html"));
@@ -344,7 +361,7 @@ private slots:
         Viewer viewer;
         startOnManual(viewer);
         QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
-                                  QStringLiteral("complete"), Viewer::Timeout);
+            QStringLiteral("complete"), Viewer::Timeout);
         if (!viewer.evaluate(QStringLiteral("document.querySelector('input.button2') !== null")).toBool()) {
             if (viewer.evaluate(QStringLiteral("document.body.innerText.includes('@{')")).toBool())
                 QSKIP("The page still shows its link as guide text: links become buttons with the body-line "
@@ -354,7 +371,8 @@ private slots:
         viewer.evaluate(QStringLiteral("document.querySelector('input.button2').click(); true"));
         WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 3\\4"));
-        QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0003.html")));
+        QCOMPARE(viewer.statusField(1),
+            QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0003.html")));
         QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
         QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
     }
@@ -381,10 +399,10 @@ private slots:
     {
         Viewer viewer;
         startOnManual(viewer);
-        for (const char16_t* warning : {u"Could not resolve node link: 'x' in file: 0001.html",
-                                        u"Could not resolve node link: 'x' in file: 0001.html",
-                                        u"No node link found: 'y' in file: 0002.html",
-                                        u"Could not resolve node link: 'x' in file: 0001.html"})
+        for (const char16_t* warning : { u"Could not resolve node link: 'x' in file: 0001.html",
+                 u"Could not resolve node link: 'x' in file: 0001.html",
+                 u"No node link found: 'y' in file: 0002.html",
+                 u"Could not resolve node link: 'x' in file: 0001.html" })
             viewer.guide.warningList.add(warning);
 
         QAbstractButton* toggle = viewer.button(QStringLiteral("warningsAction"));
@@ -393,9 +411,10 @@ private slots:
         shell::WarningsWindow* window = viewer.window->warningsWindow();
         QVERIFY(window != nullptr && window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Warning(s) for .GUIDE file scanning"));
-        QCOMPARE(window->text(), QStringLiteral("Could not resolve node link: 'x' in file: 0001.html\n"
-                                                "No node link found: 'y' in file: 0002.html\n"
-                                                "Could not resolve node link: 'x' in file: 0001.html"));
+        QCOMPARE(window->text(),
+            QStringLiteral("Could not resolve node link: 'x' in file: 0001.html\n"
+                           "No node link found: 'y' in file: 0002.html\n"
+                           "Could not resolve node link: 'x' in file: 0001.html"));
         window->move(120, 130);
 
         QTest::mouseClick(toggle, Qt::LeftButton);
@@ -422,17 +441,19 @@ private slots:
         };
         QWidget* view = viewer.viewInput();
 
-        drop(viewer.window.get(), {QUrl::fromLocalFile(readme), QUrl::fromLocalFile(guide)});
-        drop(view, {QUrl::fromLocalFile(readme)});
+        drop(viewer.window.get(), { QUrl::fromLocalFile(readme), QUrl::fromLocalFile(guide) });
+        drop(view, { QUrl::fromLocalFile(readme) });
         QTest::qWait(300);
         QVERIFY(viewer.statusField(0).isEmpty());
         QCOMPARE(viewer.window->currentAddress(), QStringLiteral("about:blank"));
 
-        drop(view, {QUrl::fromLocalFile(guide), QUrl::fromLocalFile(readme)});
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.GUIDE"), Viewer::Timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Manual.GUIDE - main"), Viewer::Timeout);
+        drop(view, { QUrl::fromLocalFile(guide), QUrl::fromLocalFile(readme) });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.GUIDE"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("Manual.GUIDE - main"), Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(),
-                 viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Manual.GUIDE_HTML")));
+            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Manual.GUIDE_HTML")));
         QVERIFY(viewer.desktop.fileRequests.isEmpty());
     }
 
@@ -445,27 +466,33 @@ private slots:
 
         viewer.click(QStringLiteral("openAction"));
         QCOMPARE(viewer.desktop.fileRequests.size(), 1);
-        QCOMPARE(viewer.desktop.fileRequests[0].title, QStringLiteral("Load Amiga .guide file (including PowerPacker and XPK)"));
+        QCOMPARE(viewer.desktop.fileRequests[0].title,
+            QStringLiteral("Load Amiga .guide file (including PowerPacker and XPK)"));
         QCOMPARE(viewer.desktop.fileRequests[0].startFolder, viewer.rootPath(QStringLiteral("my guides/")));
-        QCOMPARE(viewer.desktop.fileRequests[0].filter, QStringLiteral("AmigaGuide File (*.guide *.pp *.xpk)"));
+        QCOMPARE(
+            viewer.desktop.fileRequests[0].filter, QStringLiteral("AmigaGuide File (*.guide *.pp *.xpk)"));
         // Cancelled: the guide stays as it was.
         QCOMPARE(viewer.history().HistoryIndex(), 1);
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
 
-        const QString other = viewer.writeFile(QStringLiteral("other/Short.guide"),
-                                               "@node main \"Only\"\r\nOne page.\r\n@endnode\r\n");
-        viewer.desktop.fileAnswers = {other};
+        const QString other = viewer.writeFile(
+            QStringLiteral("other/Short.guide"), "@node main \"Only\"\r\nOne page.\r\n@endnode\r\n");
+        viewer.desktop.fileAnswers = { other };
         viewer.action(QStringLiteral("openAction"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Short.guide - main"), Viewer::Timeout);
-        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Short_HTML")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("Short.guide - main"), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(),
+            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Short_HTML")));
         QCOMPARE(viewer.history().HistoryIndex(), 0);
-        QCOMPARE(viewer.window->historyWindow()->lines(), QStringList({QStringLiteral("Short.guide - main|0001.html")}));
+        QCOMPARE(viewer.window->historyWindow()->lines(),
+            QStringList({ QStringLiteral("Short.guide - main|0001.html") }));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\1"));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
 
-        const QString notAGuide = viewer.writeFile(QStringLiteral("other/notes.guide"), "Just some text.\r\n");
-        viewer.desktop.fileAnswers = {notAGuide};
+        const QString notAGuide
+            = viewer.writeFile(QStringLiteral("other/notes.guide"), "Just some text.\r\n");
+        viewer.desktop.fileAnswers = { notAGuide };
         viewer.action(QStringLiteral("openAction"))->trigger();
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Short.guide"));
@@ -509,7 +536,7 @@ private slots:
         Viewer viewer;
         startOnManual(viewer);
         QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
-                                  QStringLiteral("complete"), Viewer::Timeout);
+            QStringLiteral("complete"), Viewer::Timeout);
         QGuiApplication::clipboard()->clear();
         // The view copies from the page the user clicked into.
         QTest::mouseClick(viewer.viewInput(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -517,8 +544,9 @@ private slots:
         QVERIFY(!viewer.evaluate(QStringLiteral("window.getSelection().toString()")).toString().isEmpty());
         QCOMPARE(viewer.action(QStringLiteral("copyAction"))->shortcut(), QKeySequence(QKeySequence::Copy));
         viewer.action(QStringLiteral("copyAction"))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().contains(QStringLiteral("Main page of the manual.")),
-                                 Viewer::Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QGuiApplication::clipboard()->text().contains(QStringLiteral("Main page of the manual.")),
+            Viewer::Timeout);
     }
 
     void webView_showsOnlyLocalPagesAndHandsWebLinksToBrowser()
@@ -541,7 +569,8 @@ private slots:
         const QString outside = viewer.rootPath(QStringLiteral("outside"));
         QDir().mkpath(outside);
         QVERIFY(picture.save(outside + QStringLiteral("/picture.png")));
-        viewer.writeFile(QStringLiteral("outside/page.html"), "<html><head><title>Outside</title></head></html>");
+        viewer.writeFile(
+            QStringLiteral("outside/page.html"), "<html><head><title>Outside</title></head></html>");
 
         const QString page = viewer.workFolder() + QStringLiteral("Tessarine_search.html");
         QFile file(page);
@@ -557,13 +586,14 @@ private slots:
         file.close();
 
         viewer.window->showGeneratedPage(page);
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
         QCOMPARE(viewer.window->historyWindow()->lines().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
-                                  QStringLiteral("complete"), Viewer::Timeout);
+            QStringLiteral("complete"), Viewer::Timeout);
         QCOMPARE(viewer.evaluate(QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
 
         // Scripts go nowhere: not to a local file outside the guide, not to the web, not even by
@@ -577,12 +607,15 @@ private slots:
         QVERIFY(viewer.desktop.opened.isEmpty());
 
         // The user's click on the web link goes to the browser; the view stays.
-        const QVariantMap centre = viewer.evaluate(QStringLiteral(
-            "(function () { var r = document.getElementById('web').getBoundingClientRect();"
-            " return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()")).toMap();
+        const QVariantMap centre
+            = viewer
+                  .evaluate(QStringLiteral(
+                      "(function () { var r = document.getElementById('web').getBoundingClientRect();"
+                      " return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()"))
+                  .toMap();
         QWidget* view = viewer.viewInput();
-        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(centre.value(QStringLiteral("x")).toInt(),
-                                                           centre.value(QStringLiteral("y")).toInt()));
+        QTest::mouseClick(view, Qt::LeftButton, {},
+            QPoint(centre.value(QStringLiteral("x")).toInt(), centre.value(QStringLiteral("y")).toInt()));
         QTRY_COMPARE_WITH_TIMEOUT(viewer.desktop.opened.size(), 1, Viewer::Timeout);
         QCOMPARE(viewer.desktop.opened[0], QUrl(remote + QStringLiteral("clicked")));
         QTest::qWait(500);
@@ -635,8 +668,8 @@ private slots:
     {
         Viewer viewer;
         viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"),
-                         "; written by hand\n[configuration]\nshow winuae window?=1\n"
-                         "Last Used .guide Path = /home/ann/guides/\t\n[Other]\nHTML Stored in Temp = 1\n");
+            "; written by hand\n[configuration]\nshow winuae window?=1\n"
+            "Last Used .guide Path = /home/ann/guides/\t\n[Other]\nHTML Stored in Temp = 1\n");
         viewer.start();
         QCOMPARE(viewer.program.ShowWinUaeWindow, 1);
         QCOMPARE(viewer.program.StoreHtmlInTemp, 0);

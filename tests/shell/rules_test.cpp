@@ -26,7 +26,7 @@ QString page(int number)
 // A navigation that shows page `current` of `pageCount` pages after an arrival there.
 struct ShownGuide {
     History history;
-    Navigation navigation{history};
+    Navigation navigation { history };
 
     ShownGuide(int pageCount, int current)
     {
@@ -63,8 +63,9 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("localFile");
         QTest::addColumn<QString>("fragment");
-        QTest::newRow("blank in folder") << QStringLiteral("file:///home/ann/my guides/M_HTML/0003.html")
-                                         << QStringLiteral("/home/ann/my guides/M_HTML/0003.html") << QString();
+        QTest::newRow("blank in folder")
+            << QStringLiteral("file:///home/ann/my guides/M_HTML/0003.html")
+            << QStringLiteral("/home/ann/my guides/M_HTML/0003.html") << QString();
         QTest::newRow("line anchor") << QStringLiteral("file:///g/M_HTML/0003.html#12")
                                      << QStringLiteral("/g/M_HTML/0003.html") << QStringLiteral("12");
         QTest::newRow("hash in folder") << QStringLiteral("file:///g/a#b/M_HTML/0001.html")
@@ -72,7 +73,8 @@ private slots:
         QTest::newRow("percent and umlaut") << QStringLiteral("file:///g/100% ä/M_HTML/0001.html")
                                             << QStringLiteral("/g/100% ä/M_HTML/0001.html") << QString();
         QTest::newRow("plain path") << QStringLiteral("/run/user/1/Tessarine/Tessarine_search.html")
-                                    << QStringLiteral("/run/user/1/Tessarine/Tessarine_search.html") << QString();
+                                    << QStringLiteral("/run/user/1/Tessarine/Tessarine_search.html")
+                                    << QString();
     }
     void addresses_roundTripThroughUrls()
     {
@@ -119,10 +121,10 @@ private slots:
         QVERIFY(!history.record(page(1), QStringLiteral("Main")).recorded);
         history.record(page(4), QStringLiteral("Four"));
         history.record(page(7), QString());
-        QCOMPARE(history.entries(), QStringList({page(1) + u'|', page(4) + u'|', page(7) + u'|'}));
+        QCOMPARE(history.entries(), QStringList({ page(1) + u'|', page(4) + u'|', page(7) + u'|' }));
         QCOMPARE(history.windowLines(),
-                 QStringList({QStringLiteral("Main|0001.html"), QStringLiteral("Four|0004.html"),
-                              QStringLiteral("Untitled|0007.html")}));
+            QStringList({ QStringLiteral("Main|0001.html"), QStringLiteral("Four|0004.html"),
+                QStringLiteral("Untitled|0007.html") }));
 
         QCOMPARE(history.retrace().address, page(4));
         QCOMPARE(history.entry(2), QString());
@@ -139,9 +141,10 @@ private slots:
     {
         History history;
         history.record(page(1), QStringLiteral("Main"));
-        const auto search = history.record(QStringLiteral("file:///run/T/Tessarine_search.html"),
-                                           QStringLiteral("Search results..."));
-        const auto print = history.record(QStringLiteral("file:///run/T/M_HTML/Tessarine_print.html"), QString());
+        const auto search = history.record(
+            QStringLiteral("file:///run/T/Tessarine_search.html"), QStringLiteral("Search results..."));
+        const auto print
+            = history.record(QStringLiteral("file:///run/T/M_HTML/Tessarine_print.html"), QString());
         QVERIFY(search.recorded && print.recorded);
         QVERIFY(search.windowLine.isEmpty() && print.windowLine.isEmpty());
         QCOMPARE(history.HistoryIndex(), 2);
@@ -163,8 +166,10 @@ private slots:
             history.record(page(visit % 2 == 0 ? 1 : 2) + QStringLiteral("#%1").arg(visit), QString());
         QCOMPARE(history.HistoryIndex(), History::Capacity);
         QCOMPARE(history.firstAddress(), page(1) + QStringLiteral("#0"));
-        QCOMPARE(history.addressPart(History::Capacity), page(2) + QStringLiteral("#%1").arg(History::Capacity + 5));
-        QCOMPARE(history.addressPart(History::Capacity - 1), page(1) + QStringLiteral("#%1").arg(History::Capacity + 4));
+        QCOMPARE(history.addressPart(History::Capacity),
+            page(2) + QStringLiteral("#%1").arg(History::Capacity + 5));
+        QCOMPARE(history.addressPart(History::Capacity - 1),
+            page(1) + QStringLiteral("#%1").arg(History::Capacity + 4));
         QCOMPARE(history.windowLines().size(), History::Capacity + 6);
     }
 
@@ -226,7 +231,7 @@ private slots:
         ShownGuide guide(12, 3);
         const QString address = pageAddress(QStringLiteral("/g/0003.html_HTML"), pageFileName(3));
         QCOMPARE(guide.navigation.browseForward(address).address,
-                 pageAddress(QStringLiteral("/g/0003.html_HTML"), pageFileName(4)));
+            pageAddress(QStringLiteral("/g/0003.html_HTML"), pageFileName(4)));
     }
 
     void navigation_browseWithoutAPageToGoToStays_data()
@@ -235,8 +240,10 @@ private slots:
         QTest::addColumn<bool>("forward");
         QTest::newRow("back from page 1") << page(1) << false;
         QTest::newRow("forward from last page") << page(12) << true;
-        QTest::newRow("forward from index page") << pageAddress(Folder, QStringLiteral("guide_index.html")) << true;
-        QTest::newRow("back from index page") << pageAddress(Folder, QStringLiteral("guide_index.html")) << false;
+        QTest::newRow("forward from index page")
+            << pageAddress(Folder, QStringLiteral("guide_index.html")) << true;
+        QTest::newRow("back from index page")
+            << pageAddress(Folder, QStringLiteral("guide_index.html")) << false;
     }
     void navigation_browseWithoutAPageToGoToStays()
     {
@@ -369,12 +376,15 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("guidePath");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("none") << 0 << QStringLiteral("/g/a.guide") << QStringLiteral("No information found in .GUIDE file!");
-        QTest::newRow("two lines") << 2 << QStringLiteral("/g/a.guide") << QStringLiteral("line 1\nline 2\n\n");
+        QTest::newRow("none") << 0 << QStringLiteral("/g/a.guide")
+                              << QStringLiteral("No information found in .GUIDE file!");
+        QTest::newRow("two lines") << 2 << QStringLiteral("/g/a.guide")
+                                   << QStringLiteral("line 1\nline 2\n\n");
         QTest::newRow("189 lines") << 189 << QStringLiteral("/g/a.guide") << QString();
         QTest::newRow("190 lines") << 190 << QStringLiteral("/g/my.guide")
-                                   << QStringLiteral("Due to high number of node problems (190 items) in 'my.guide'\n"
-                                                     "this information could not be displayed correctly!");
+                                   << QStringLiteral(
+                                          "Due to high number of node problems (190 items) in 'my.guide'\n"
+                                          "this information could not be displayed correctly!");
         QTest::newRow("190 lines, dialog cancelled")
             << 190 << QString()
             << QStringLiteral("Due to high number of node problems (190 items) in ''\n"
@@ -400,19 +410,22 @@ private slots:
     {
         const QStringList lines = aboutText().split(u'\n');
         QCOMPARE(lines.size(), 11);
-        QCOMPARE(lines.first(), QStringLiteral("A nifty (a.k.a. a tool done RIGHT!) Amiga Guide file viewer (V39/V40)"));
+        QCOMPARE(lines.first(),
+            QStringLiteral("A nifty (a.k.a. a tool done RIGHT!) Amiga Guide file viewer (V39/V40)"));
         QVERIFY(lines.at(5).startsWith(QStringLiteral("Contact: ")));
         QVERIFY(lines.at(6).startsWith(QStringLiteral("https://")));
         QCOMPARE(lines.last(), QStringLiteral("Note: V40 guides will be converted down to V39!"));
-        QCOMPARE(aboutTitle(), QStringLiteral("About Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
+        QCOMPARE(aboutTitle(),
+            QStringLiteral("About Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
     }
 
     void warningsWindow_showsRunsOfEqualWarningsOnce()
     {
         const std::vector<convert::Text> warnings
-            = {u"A", u"A", u"A", u"A", u"B", u"   ", u"B", u"C", u"A", u""};
+            = { u"A", u"A", u"A", u"A", u"B", u"   ", u"B", u"C", u"A", u"" };
         QCOMPARE(warningsWindowLines(warnings),
-                 QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}));
+            QStringList(
+                { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A") }));
     }
 
     void searchTerm_data()
@@ -450,7 +463,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, allowed);
-        QCOMPARE(isInsideFolders(path, {QStringLiteral("/g/M_HTML"), QStringLiteral("/run/T/")}), allowed);
+        QCOMPARE(isInsideFolders(path, { QStringLiteral("/g/M_HTML"), QStringLiteral("/run/T/") }), allowed);
     }
 };
 

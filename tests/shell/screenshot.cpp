@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     convert::GuideState guide;
     shell::prepareProgramState(program, folders);
     shell::QtDesktop desktop;
-    const auto window = shell::startViewer(program, guide, desktop, {arguments.at(1)});
+    const auto window = shell::startViewer(program, guide, desktop, { arguments.at(1) });
 
     const QString output = arguments.at(2);
     bool saved = false;

@@ -33,15 +33,19 @@ public:
         QString filter;
     };
 
-    void showMessage(QWidget*, const QString& title, const QString& text) override { messages.append({title, text}); }
+    void showMessage(QWidget*, const QString& title, const QString& text) override
+    {
+        messages.append({ title, text });
+    }
     bool askYesNo(QWidget*, const QString& title, const QString& text) override
     {
-        questions.append({title, text});
+        questions.append({ title, text });
         return answerYes;
     }
-    QString chooseOpenFile(QWidget*, const QString& title, const QString& startFolder, const QString& filter) override
+    QString chooseOpenFile(
+        QWidget*, const QString& title, const QString& startFolder, const QString& filter) override
     {
-        fileRequests.append({title, startFolder, filter});
+        fileRequests.append({ title, startFolder, filter });
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     void openExternally(const QUrl& url) override { opened.append(url); }
@@ -60,19 +64,20 @@ class Viewer {
 public:
     static constexpr int Timeout = 30000;
 
-    Viewer()
-    {
-        QDir().mkpath(programFolder());
-    }
+    Viewer() { QDir().mkpath(programFolder()); }
 
-    [[nodiscard]] QString programFolder() const { return m_root.filePath(QStringLiteral("program folder")) + u'/'; }
+    [[nodiscard]] QString programFolder() const
+    {
+        return m_root.filePath(QStringLiteral("program folder")) + u'/';
+    }
     [[nodiscard]] QString workFolder() const { return m_root.filePath(QStringLiteral("work")) + u'/'; }
     [[nodiscard]] QString rootPath(const QString& relative) const { return m_root.filePath(relative); }
     [[nodiscard]] QString pageSetFolder(const QString& name = QStringLiteral("Manual_HTML")) const
     {
         return programFolder() + name;
     }
-    [[nodiscard]] QString pageAddress(const QString& fileName, const QString& name = QStringLiteral("Manual_HTML")) const
+    [[nodiscard]] QString pageAddress(
+        const QString& fileName, const QString& name = QStringLiteral("Manual_HTML")) const
     {
         return QStringLiteral("file://") + pageSetFolder(name) + u'/' + fileName;
     }
@@ -167,6 +172,7 @@ inline QByteArray manualGuide()
 // the viewer formed for it.
 #define WAIT_FOR_PAGE(viewer, fileName, title)                                                               \
     do {                                                                                                     \
-        QTRY_COMPARE_WITH_TIMEOUT((viewer).window->windowTitle(), QString(title), tessarine::testing::Viewer::Timeout); \
+        QTRY_COMPARE_WITH_TIMEOUT(                                                                           \
+            (viewer).window->windowTitle(), QString(title), tessarine::testing::Viewer::Timeout);            \
         QCOMPARE((viewer).window->currentAddress(), (viewer).pageAddress(fileName));                         \
     } while (false)
