@@ -538,8 +538,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
             QStringLiteral("complete"), Viewer::Timeout);
         QGuiApplication::clipboard()->clear();
-        // The view copies from the page the user clicked into.
+        // The view copies from the page the user clicked into. The click reaches the page on its own
+        // way, so the selection is made once the page has seen it.
+        viewer.evaluate(QStringLiteral(
+            "window.clicked = false; document.addEventListener('mouseup', function () { window.clicked = true; }); true"));
         QTest::mouseClick(viewer.viewInput(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("window.clicked")).toBool(), Viewer::Timeout);
         viewer.evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.body); true"));
         QVERIFY(!viewer.evaluate(QStringLiteral("window.getSelection().toString()")).toString().isEmpty());
         QCOMPARE(viewer.action(QStringLiteral("copyAction"))->shortcut(), QKeySequence(QKeySequence::Copy));
