@@ -512,7 +512,6 @@ void MainWindow::viewNavigationAccepted(const QUrl& url)
 {
     if (m_conversionDepth > 0)
         return;
-    m_lastViewUrl = url;
     m_arrivalDone = false;
     const QString address = addressFromUrl(url);
     // The view's URL form of an address the program formed stays in the program's form.

@@ -292,6 +292,27 @@ private slots:
         QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
     }
 
+    void lineJumpWithinPage_isRecordedAndRetraced()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
+            QStringLiteral("complete"), Viewer::Timeout);
+        // What a button that names a line of its own page does: the page stays, only the anchor moves.
+        viewer.evaluate(QStringLiteral("window.location.href = '0001.html#2'; true"));
+        const QString jumped = viewer.pageAddress(QStringLiteral("0001.html#2"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()), jumped, Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), jumped);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QCOMPARE(viewer.window->historyWindow()->lines().last(), ManualTitle + QStringLiteral("|0001.html#2"));
+
+        viewer.click(QStringLiteral("retraceAction"));
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html")));
+        QTest::qWait(500);
+        QCOMPARE(viewer.history().HistoryIndex(), 0);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+    }
+
     void index_showsIndexPageAsOnePage()
     {
         Viewer viewer;
