@@ -689,6 +689,24 @@ private slots:
         QCOMPARE(finished.size(), 1);
     }
 
+    void storeInTemp_showsPagesFromWorkFolderUntilExit()
+    {
+        Viewer viewer;
+        viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"), "[Configuration]\nHTML Stored in Temp = 1\n");
+        const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
+        viewer.start({guide});
+        const QString first = QStringLiteral("file://") + viewer.workFolder() + QStringLiteral("Manual_HTML/0001.html");
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), ManualTitle, Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), first);
+        viewer.click(QStringLiteral("browseForwardAction"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Manual.guide - two"), Viewer::Timeout);
+        QVERIFY(!QFileInfo::exists(viewer.pageSetFolder()));
+
+        viewer.action(QStringLiteral("quitAction"))->trigger();
+        QVERIFY(!QFileInfo::exists(viewer.workFolder()));
+        QVERIFY(QFile(viewer.programFolder() + QStringLiteral("Tessarine.ini")).size() > 0);
+    }
+
     void configuration_isReadAtStartUp()
     {
         Viewer viewer;
