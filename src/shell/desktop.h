@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace tessarine::shell {
+
+// Everything the viewer asks of the desktop that waits for the user or leaves the program: message
+// boxes, the open-file dialog, and handing an address or a document to the desktop's default
+// program. The viewer gets one through its constructor, so tests answer without blocking.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    virtual void showMessage(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+    // An empty string when cancelled. filter is in Qt's form: "Label (*.a *.b)".
+    virtual QString chooseOpenFile(
+        QWidget* parent, const QString& title, const QString& startFolder, const QString& filter)
+        = 0;
+    // Web addresses go to the web browser, local files to their default program; nothing is reported
+    // when it fails.
+    virtual void openExternally(const QUrl& url) = 0;
+};
+
+// The desktop itself: QMessageBox, QFileDialog, QDesktopServices.
+class QtDesktop : public Desktop {
+public:
+    void showMessage(QWidget* parent, const QString& title, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    QString chooseOpenFile(
+        QWidget* parent, const QString& title, const QString& startFolder, const QString& filter) override;
+    void openExternally(const QUrl& url) override;
+};
+
+} // namespace tessarine::shell

@@ -1,0 +1,33 @@
+#include "fonts.h"
+
+#include <QStringList>
+
+namespace tessarine::shell {
+
+QFont firstFont()
+{
+    // The tool row's captions were sized for "monospace" as the original desktop rendered it: that
+    // face did not exist there and its font mapper drew a narrow sans face instead. Here "monospace"
+    // is a real fixed-width face whose captions overflow their buttons, so a narrow sans face is
+    // asked for directly.
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+        QStringLiteral("Arial Narrow"), QStringLiteral("Arial") });
+    font.setPointSize(8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont secondFont()
+{
+    // "arial", or the faces made to stand in for it; the narrow fallback keeps "Exact" inside its
+    // 45 pixels.
+    QFont font;
+    font.setFamilies({ QStringLiteral("arial"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("DejaVu Sans Condensed") });
+    font.setPointSize(8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace tessarine::shell

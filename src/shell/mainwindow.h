@@ -1,0 +1,203 @@
+#pragma once
+
+#include "history.h"
+#include "navigation.h"
+#include "state.h"
+#include "userinterface.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QToolButton;
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace tessarine::convert {
+class GuideUnpacker;
+}
+
+namespace tessarine::shell {
+
+class Desktop;
+class HistoryWindow;
+class SearchExportActions;
+class ShellUserInterface;
+class WarningsWindow;
+class WebPage;
+
+// The viewer's main window: menus, the tool row, the web view, the status bar, and the commands
+// behind them. The conversion runs on this thread and blocks it; the window hears of it through
+// ShellUserInterface.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
+        QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Converts the guide at path without the file dialog: the command line's first parameter.
+    void openGuideFromCommandLine(const QString& path);
+    // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case; true when a
+    // conversion ran.
+    bool openDroppedFiles(const QList<QUrl>& urls);
+
+    // Hand-overs from the conversion run.
+    void conversionAccepted();
+    void firstPassFinished(const convert::FirstPassReport& report);
+    void conversionFinished();
+
+    // Shows a page the program wrote into the work folder (search results, print page), by its plain
+    // path; both Browse buttons go off.
+    void showGeneratedPage(const QString& path);
+
+    // Removes the work folder and writes the configuration file; runs once, for Quit and for closing
+    // the window alike.
+    void runExitSequence();
+
+    // The address of the page shown or being loaded, in the form the viewer formed it.
+    [[nodiscard]] const QString& currentAddress() const { return m_currentAddress; }
+    [[nodiscard]] const History& history() const { return m_history; }
+    [[nodiscard]] const Navigation& navigation() const { return m_navigation; }
+    [[nodiscard]] QWebEngineView* webView() const { return m_view; }
+    [[nodiscard]] WebPage* webPage() const { return m_page; }
+    [[nodiscard]] HistoryWindow* historyWindow() const { return m_historyWindow; }
+    // The open warnings window, or nullptr.
+    [[nodiscard]] WarningsWindow* warningsWindow() const;
+    [[nodiscard]] ShellUserInterface& userInterface() const { return *m_userInterface; }
+    [[nodiscard]] SearchExportActions& searchExportActions() const { return *m_searchExport; }
+
+signals:
+    // The exit sequence has run; the application may end.
+    void exitFinished();
+    // A page arrived and the arrival rules ran (for tests and tools that wait for a page).
+    void pageArrivalHandled(const QString& address);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolRow(QWidget* area);
+    void createStatusBar();
+    void createWebView(QWidget* area);
+    void placeWindow();
+    void layOutArea();
+
+    // Enablement of the commands from the current state.
+    void updateActions();
+    // The loop refresh of the counter and the state shown.
+    void afterEvent();
+    void showNavigationState();
+    void apply(const NavigationRequest& request);
+    void navigateTo(const QString& address);
+
+    void runConversion();
+    static std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
+    QString pageSetFolderPath() const;
+    void updateAllowedFolders();
+    bool isInsideView(QObject* object) const;
+
+    // Web view events.
+    void viewNavigationAccepted(const QUrl& url);
+    void viewUrlChanged(const QUrl& url);
+    void viewTitleChanged(const QString& title);
+    void viewLoadingChanged(const QWebEngineLoadingInfo& loading);
+    void viewScrolled();
+    void pageArrived(const QString& title);
+    void printRequested();
+
+    // Commands.
+    void openWithDialog();
+    void quit();
+    void toggleRemoveBadChars(bool checked);
+    void showGuideInformation();
+    void showAbout();
+    void toggleHistoryWindow(bool checked);
+    void openSettings();
+    void openReadme();
+    void openHomePage();
+    void openDonationPage();
+    void copySelection();
+    void contents();
+    void index();
+    void retrace();
+    void browseBack();
+    void browseForward();
+    void toggleWarningsWindow(bool checked);
+    void viewInBrowser();
+    void searchFromButton();
+    void searchFromReturnKey();
+    void startSearch();
+    void historyLineClicked(const QString& line);
+
+    convert::ProgramState& m_program;
+    convert::GuideState& m_guide;
+    Desktop& m_desktop;
+    std::unique_ptr<ShellUserInterface> m_userInterface;
+    std::unique_ptr<SearchExportActions> m_searchExport;
+    std::unique_ptr<convert::GuideUnpacker> m_unpacker;
+
+    History m_history;
+    Navigation m_navigation { m_history };
+
+    // Actions, one per command.
+    QAction* m_openAction = nullptr;
+    QAction* m_saveTextAction = nullptr;
+    QAction* m_printAction = nullptr;
+    QAction* m_quitAction = nullptr;
+    QAction* m_removeBadCharsAction = nullptr;
+    QAction* m_settingsAction = nullptr;
+    QAction* m_historyAction = nullptr;
+    QAction* m_guideInfoAction = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QAction* m_readmeAction = nullptr;
+    QAction* m_homePageAction = nullptr;
+    QAction* m_donationAction = nullptr;
+    QAction* m_copyAction = nullptr;
+    QAction* m_contentsAction = nullptr;
+    QAction* m_indexAction = nullptr;
+    QAction* m_retraceAction = nullptr;
+    QAction* m_browseBackAction = nullptr;
+    QAction* m_browseForwardAction = nullptr;
+    QAction* m_searchAction = nullptr;
+    QAction* m_viewInBrowserAction = nullptr;
+    QAction* m_warningsAction = nullptr;
+
+    QWidget* m_area = nullptr;
+    QWidget* m_toolFrame = nullptr;
+    QLabel* m_pageCounter = nullptr;
+    QLineEdit* m_searchBox = nullptr;
+    QCheckBox* m_exactBox = nullptr;
+    QLabel* m_statusFields[4] = {};
+
+    QWebEngineProfile* m_profile = nullptr;
+    WebPage* m_page = nullptr;
+    QWebEngineView* m_view = nullptr;
+    HistoryWindow* m_historyWindow = nullptr;
+    QPointer<WarningsWindow> m_warningsWindow;
+    QPoint m_warningsWindowPosition;
+    std::unique_ptr<QPrinter> m_printer;
+
+    QString m_currentAddress;
+    // The view's URL as it last reported it, to tell a jump within the shown page from a new page.
+    QUrl m_lastViewUrl;
+    bool m_arrivalDone = true;
+    bool m_guideControlsEnabled = false;
+    int m_conversionDepth = 0;
+    QString m_pendingFirstAddress;
+    bool m_exitFlag = false;
+    bool m_settingsWarningShown = false;
+};
+
+} // namespace tessarine::shell

@@ -1,0 +1,83 @@
+#include "startup.h"
+
+#include "configfile.h"
+#include "mainwindow.h"
+#include "platformfolders.h"
+#include "qtext.h"
+#include "state.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace tessarine::shell {
+
+Q_LOGGING_CATEGORY(lcStartup, "tessarine.startup")
+
+namespace {
+
+    QString withTrailingSlash(const QString& folder)
+    {
+        const QString clean = QDir::cleanPath(folder);
+        return clean.endsWith(u'/') ? clean : clean + u'/';
+    }
+
+    QString freshPrivateFolder()
+    {
+        QByteArray pattern
+            = QDir::tempPath().toUtf8() + "/Tessarine-" + QByteArray::number(::getuid()) + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return {};
+        return withTrailingSlash(QString::fromUtf8(pattern));
+    }
+
+} // namespace
+
+void prepareWebEngineEnvironment()
+{
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+StartupFolders platformStartupFolders()
+{
+    const convert::Text executable = convert::executableFolder();
+    const convert::Text data = convert::findDataFolder(executable);
+    StartupFolders folders;
+    folders.dataFolder = toQString(data);
+    folders.programFolder = toQString(convert::chooseProgramFolder(executable, data));
+    folders.workFolder = toQString(convert::workFolderPath());
+    return folders;
+}
+
+void prepareProgramState(convert::ProgramState& program, const StartupFolders& folders)
+{
+    program.ProgramFolder = toText(withTrailingSlash(folders.programFolder));
+    program.DataFolder = toText(withTrailingSlash(folders.dataFolder));
+
+    const convert::Text workFolder = toText(withTrailingSlash(folders.workFolder));
+    convert::removeTree(workFolder);
+    if (const auto created = convert::createPrivateFolder(workFolder)) {
+        program.WorkFolder = *created;
+        return;
+    }
+    const QString fallback = freshPrivateFolder();
+    qCWarning(lcStartup) << "cannot use the work folder" << toQString(workFolder) << "- using" << fallback;
+    program.WorkFolder = toText(fallback);
+}
+
+std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
+    Desktop& desktop, const QStringList& arguments)
+{
+    auto window = std::make_unique<MainWindow>(program, guide, desktop);
+    window->show();
+    convert::readConfiguration(program);
+    if (!arguments.isEmpty())
+        window->openGuideFromCommandLine(arguments.first());
+    return window;
+}
+
+} // namespace tessarine::shell

@@ -1,0 +1,133 @@
+#include "webpage.h"
+
+#include "desktop.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace tessarine::shell {
+
+Q_LOGGING_CATEGORY(lcWebPage, "tessarine.webpage")
+
+namespace {
+
+    // As long as a browser lets a click open a window.
+    constexpr qint64 UserActivationMs = 5000;
+
+    bool isWebAddress(const QUrl& url)
+    {
+        const QString scheme = url.scheme().toLower();
+        return scheme == QStringLiteral("http") || scheme == QStringLiteral("https")
+            || scheme == QStringLiteral("ftp");
+    }
+
+} // namespace
+
+bool isInsideFolders(const QString& localPath, const QStringList& folders)
+{
+    const QString path = QDir::cleanPath(localPath);
+    for (const QString& folder : folders) {
+        const QString root = QDir::cleanPath(folder);
+        if (root.isEmpty() || !root.startsWith(u'/'))
+            continue;
+        if (path == root || path.startsWith(root == QStringLiteral("/") ? root : root + u'/'))
+            return true;
+    }
+    return false;
+}
+
+// Every request a page makes, from its stylesheet to a script's fetch, passes here; anything that is
+// not one of the allowed local files is refused before it is loaded.
+class WebPage::RequestGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit RequestGuard(const WebPage& page, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_page(page)
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (m_page.isAllowedUrl(info.requestUrl()))
+            return;
+        qCDebug(lcWebPage) << "blocked request for" << info.requestUrl().toDisplayString();
+        info.block(true);
+    }
+
+private:
+    const WebPage& m_page;
+};
+
+WebPage::WebPage(QWebEngineProfile* profile, Desktop& desktop, QObject* parent)
+    : QWebEnginePage(profile, parent)
+    , m_desktop(desktop)
+{
+    QWebEngineSettings* pageSettings = settings();
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    pageSettings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    pageSettings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    pageSettings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+
+    m_requestGuard = new RequestGuard(*this, this);
+    setUrlRequestInterceptor(m_requestGuard);
+}
+
+WebPage::~WebPage()
+{
+    setUrlRequestInterceptor(nullptr);
+}
+
+void WebPage::setAllowedFolders(const QStringList& folders)
+{
+    m_allowedFolders = folders;
+}
+
+bool WebPage::isAllowedUrl(const QUrl& url) const
+{
+    if (url.scheme() == QStringLiteral("about") && url.path() == QStringLiteral("blank"))
+        return true;
+    return url.isLocalFile() && isInsideFolders(url.toLocalFile(), m_allowedFolders);
+}
+
+void WebPage::noteUserInput()
+{
+    m_sinceUserInput.start();
+}
+
+bool WebPage::followsUserInput() const
+{
+    return m_sinceUserInput.isValid() && m_sinceUserInput.elapsed() < UserActivationMs;
+}
+
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (isWebAddress(url)) {
+        // Only a user's click leaves the program; a script cannot send the user anywhere.
+        if (type == NavigationTypeLinkClicked && followsUserInput())
+            m_desktop.openExternally(url);
+        else
+            qCInfo(lcWebPage) << "refused to leave for" << url.toDisplayString();
+        return false;
+    }
+    if (!isAllowedUrl(url)) {
+        qCInfo(lcWebPage) << "refused to show" << url.toDisplayString();
+        return false;
+    }
+    if (isMainFrame)
+        emit navigationAccepted(url);
+    return true;
+}
+
+QWebEnginePage* WebPage::createWindow(WebWindowType /*type*/)
+{
+    return nullptr;
+}
+
+} // namespace tessarine::shell

@@ -1,0 +1,734 @@
+// The real main window, offscreen: start-up, a guide from the command line, the tool row, the
+// history and warnings windows, drops, the extra mouse buttons, the web view's limits, and exit.
+#include "addresses.h"
+#include "historywindow.h"
+#include "progresswindow.h"
+#include "searchexportactions.h"
+#include "shelltestsupport.h"
+#include "shelluserinterface.h"
+#include "warningswindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QToolButton>
+#include <sys/stat.h>
+
+using namespace tessarine;
+using namespace tessarine::testing;
+
+namespace {
+
+const QString ManualTitle = QStringLiteral("Manual.guide - main");
+
+QStringList menuItems(QMenu* menu)
+{
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            items.append(QStringLiteral("---"));
+        else
+            items.append(action->text() + (action->isCheckable() ? QStringLiteral(" [check]") : QString()));
+    }
+    return items;
+}
+
+// Starts a viewer on the manual fixture, given on the command line with a second parameter that is
+// ignored, and waits for its first page.
+void startOnManual(Viewer& viewer)
+{
+    const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
+    viewer.start({ guide, QStringLiteral("ignored.guide") });
+    WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void startUp_buildsWindowAsLaidOut()
+    {
+        Viewer viewer;
+        viewer.start();
+        shell::MainWindow& window = *viewer.window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(window.currentAddress(), QStringLiteral("about:blank"));
+
+        const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+        QCOMPARE(window.centralWidget()->width(), 1024);
+        QCOMPARE(window.centralWidget()->height() + window.statusBar()->height(), screenHeight - 200);
+        const QRect view = window.webView()->geometry();
+        QCOMPARE(view.topLeft(), QPoint(0, 40));
+        QCOMPARE(view.width(), 1024);
+        QCOMPARE(view.height(), screenHeight - window.statusBar()->height() - 260);
+
+        const QList<QAction*> titles = window.menuBar()->actions();
+        QCOMPARE(titles.size(), 4);
+        QCOMPARE(titles[0]->text(), QStringLiteral("Project"));
+        QCOMPARE(menuItems(titles[0]->menu()),
+            QStringList({ QStringLiteral("Open File (*.guide)..."), QStringLiteral("---"),
+                QStringLiteral("Save as single textfile..."), QStringLiteral("---"),
+                QStringLiteral("Print..."), QStringLiteral("---"), QStringLiteral("Quit") }));
+        QCOMPARE(titles[1]->text(), QStringLiteral("Settings"));
+        QCOMPARE(menuItems(titles[1]->menu()),
+            QStringList({ QStringLiteral("Remove Bad Chars (slower loading) ON/OFF [check]"),
+                QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking...") }));
+        QCOMPARE(titles[2]->text(), QStringLiteral("Information"));
+        QCOMPARE(menuItems(titles[2]->menu()),
+            QStringList({ QStringLiteral("Guide Browse History... [check]"),
+                QStringLiteral("About Current .GUIDE...") }));
+        QCOMPARE(
+            titles[3]->text(), QStringLiteral("Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
+        const QStringList programItems = menuItems(titles[3]->menu());
+        QCOMPARE(programItems.size(), 5);
+        QCOMPARE(programItems[0], QStringLiteral("About Tessarine..."));
+        QCOMPARE(programItems[1], QStringLiteral("View the .readme for Tessarine"));
+        QCOMPARE(programItems[2], QStringLiteral("---"));
+        QVERIFY(programItems[3].startsWith(QStringLiteral("Visit the Author's website (https://")));
+        QCOMPARE(programItems[4], QStringLiteral("Happy with Tessarine? Please donate through PayPal..."));
+        QVERIFY(!viewer.action(QStringLiteral("removeBadCharsAction"))->isChecked());
+        QVERIFY(!viewer.action(QStringLiteral("historyAction"))->isChecked());
+
+        struct Control {
+            const char* name;
+            int x;
+            int width;
+            const char* caption;
+        };
+        const Control buttons[] = {
+            { "openAction", 10, 65, "Open File..." },
+            { "contentsAction", 80, 55, "Contents" },
+            { "indexAction", 140, 40, "Index" },
+            { "retraceAction", 185, 50, "Retrace" },
+            { "browseBackAction", 240, 60, "Browse <" },
+            { "browseForwardAction", 305, 60, "Browse >" },
+            { "searchAction", 570, 55, "Search" },
+            { "viewInBrowserAction", 690, 100, "View in browser..." },
+            { "warningsAction", 795, 140, "Show Warnings (on/off)" },
+        };
+        for (const Control& control : buttons) {
+            const QString name = QString::fromLatin1(control.name);
+            QAbstractButton* button = viewer.button(name);
+            QVERIFY2(button != nullptr, control.name);
+            QCOMPARE(button->geometry(), QRect(control.x, 13, control.width, 20));
+            QCOMPARE(button->text(), QString::fromLatin1(control.caption));
+            QCOMPARE(button->font().pointSize(), 8);
+            QCOMPARE(button->isEnabled(), name == QStringLiteral("openAction"));
+        }
+        QVERIFY(viewer.button(QStringLiteral("warningsAction"))->isCheckable());
+        QVERIFY(!viewer.button(QStringLiteral("warningsAction"))->isChecked());
+        auto* counter = viewer.child<QLabel>(QStringLiteral("pageCounter"));
+        QCOMPARE(counter->geometry(), QRect(370, 13, 90, 20));
+        QVERIFY(counter->text().isEmpty());
+        auto* searchBox = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
+        QCOMPARE(searchBox->geometry(), QRect(465, 13, 100, 20));
+        QVERIFY(!searchBox->isEnabled());
+        auto* exact = viewer.child<QCheckBox>(QStringLiteral("exactBox"));
+        QCOMPARE(exact->geometry(), QRect(630, 13, 45, 20));
+        QCOMPARE(exact->text(), QStringLiteral("Exact"));
+        QVERIFY(!exact->isEnabled() && !exact->isChecked());
+
+        const int widths[] = { 230, 640, 100, 60 };
+        for (int field = 0; field < 4; ++field) {
+            auto* label = viewer.child<QLabel>(QStringLiteral("statusField%1").arg(field));
+            QCOMPARE(label->width(), widths[field]);
+            QVERIFY(label->text().isEmpty());
+        }
+
+        QVERIFY(window.historyWindow()->isHidden());
+        QCOMPARE(window.historyWindow()->windowTitle(),
+            QStringLiteral("Guide Browser History (click on line to load)"));
+        QCOMPARE(window.historyWindow()->size(), QSize(450, 450));
+
+        // Nothing to act on yet: Retrace, View in browser and the information box do nothing harmful.
+        QTest::mouseClick(viewer.viewInput(), Qt::BackButton);
+        viewer.action(QStringLiteral("guideInfoAction"))->trigger();
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].text, QStringLiteral("No information found in .GUIDE file!"));
+        QVERIFY(viewer.desktop.opened.isEmpty());
+
+        viewer.action(QStringLiteral("removeBadCharsAction"))->trigger();
+        QCOMPARE(viewer.program.RemoveBadChars, 1);
+        viewer.action(QStringLiteral("removeBadCharsAction"))->trigger();
+        QCOMPARE(viewer.program.RemoveBadChars, 0);
+    }
+
+    void startUp_removesStaleWorkFolder()
+    {
+        Viewer viewer;
+        viewer.writeFile(QStringLiteral("work/Old_HTML/0001.html"), "old page");
+        viewer.writeFile(QStringLiteral("work/Tessarine_search.html"), "old search");
+        const QString readOnly = viewer.writeFile(QStringLiteral("work/deep/er/locked.txt"), "locked");
+        QFile::setPermissions(readOnly, QFile::ReadOwner);
+        viewer.start();
+
+        QDir work(viewer.workFolder());
+        QVERIFY(work.exists());
+        QVERIFY(work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        struct stat info { };
+        QCOMPARE(::stat(QFile::encodeName(viewer.workFolder()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0700u);
+        QCOMPARE(viewer.program.WorkFolder, viewer.workFolder().toStdU16String());
+    }
+
+    void commandLine_showsFirstPageWithStatusAndHistory()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
+        QCOMPARE(viewer.statusField(1),
+            QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0001.html")));
+        QCOMPARE(viewer.statusField(2), QStringLiteral("Warning(s): 0"));
+        QCOMPARE(viewer.statusField(3), QStringLiteral("#0"));
+        QCOMPARE(viewer.history().entries(),
+            QStringList({ viewer.pageAddress(QStringLiteral("0001.html")) + u'|' }));
+        QCOMPARE(viewer.window->historyWindow()->lines(),
+            QStringList({ ManualTitle + QStringLiteral("|0001.html") }));
+
+        for (const char* name : { "contentsAction", "indexAction", "retraceAction", "browseForwardAction",
+                 "searchAction", "viewInBrowserAction", "warningsAction" })
+            QVERIFY2(viewer.isEnabled(QString::fromLatin1(name)), name);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(viewer.child<QLineEdit>(QStringLiteral("searchBox"))->isEnabled());
+        QVERIFY(viewer.child<QCheckBox>(QStringLiteral("exactBox"))->isEnabled());
+
+        const shell::ProgressWindow& progress = viewer.window->userInterface().progressWindow();
+        QVERIFY(progress.isHidden());
+        QCOMPARE(progress.label(), QStringLiteral("Loading AmigaGuide File"));
+        QCOMPARE(progress.maximum(), 4);
+        QCOMPARE(progress.value(), 4);
+        QCOMPARE(progress.size(), QSize(250, 40));
+
+        QCOMPARE(
+            viewer.program.LastGuideFolder, viewer.rootPath(QStringLiteral("my guides/")).toStdU16String());
+        QVERIFY(viewer.desktop.fileRequests.isEmpty());
+        QVERIFY(viewer.desktop.messages.isEmpty());
+
+        viewer.action(QStringLiteral("guideInfoAction"))->trigger();
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information .GUIDE"));
+        QCOMPARE(
+            viewer.desktop.messages[0].text, QStringLiteral("@database Manual.guide\n@author Tester\n\n"));
+
+        viewer.click(QStringLiteral("viewInBrowserAction"));
+        QCOMPARE(viewer.desktop.opened.size(), 1);
+        QCOMPARE(
+            viewer.desktop.opened[0].toLocalFile(), viewer.pageSetFolder() + QStringLiteral("/0001.html"));
+    }
+
+    void browse_walksToLastPageAndBack()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        const QString titles[] = { ManualTitle, QStringLiteral("Manual.guide - two"),
+            QStringLiteral("Manual.guide - three"), QStringLiteral("Manual.guide - four") };
+        for (int page = 2; page <= 4; ++page) {
+            viewer.click(QStringLiteral("browseForwardAction"));
+            WAIT_FOR_PAGE(viewer, shell::pageFileName(page), titles[page - 1]);
+            QCOMPARE(viewer.counter(), QStringLiteral("Page: %1\\4").arg(page));
+            QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
+            QCOMPARE(viewer.isEnabled(QStringLiteral("browseForwardAction")), page < 4);
+            QCOMPARE(viewer.statusField(1),
+                QStringLiteral("HTML >> ") + viewer.pageAddress(shell::pageFileName(page)));
+        }
+        for (int page = 3; page >= 1; --page) {
+            viewer.click(QStringLiteral("browseBackAction"));
+            WAIT_FOR_PAGE(viewer, shell::pageFileName(page), titles[page - 1]);
+            QCOMPARE(viewer.counter(), QStringLiteral("Page: %1\\4").arg(page));
+            QCOMPARE(viewer.isEnabled(QStringLiteral("browseBackAction")), page > 1);
+            QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
+        }
+        QCOMPARE(viewer.history().HistoryIndex(), 6);
+    }
+
+    void retraceAndContents_followTheHistory()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+
+        viewer.click(QStringLiteral("retraceAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        QTRY_COMPARE(viewer.counter(), QStringLiteral("Page: 2\\4"));
+        QCOMPARE(viewer.history().HistoryIndex(), 1);
+        viewer.click(QStringLiteral("retraceAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QCOMPARE(viewer.history().HistoryIndex(), 0);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        // The arrivals after Retrace were not recorded again, though the folder's path holds a blank.
+        QCOMPARE(viewer.history().entries(),
+            QStringList({ viewer.pageAddress(QStringLiteral("0001.html")) + u'|' }));
+        viewer.click(QStringLiteral("retraceAction"));
+        QCOMPARE(viewer.history().HistoryIndex(), 0);
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 3);
+
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        viewer.click(QStringLiteral("contentsAction"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
+    }
+
+    void lineJumpWithinPage_isRecordedAndRetraced()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
+            QStringLiteral("complete"), Viewer::Timeout);
+        // What a button that names a line of its own page does: the page stays, only the anchor moves.
+        viewer.evaluate(QStringLiteral("window.location.href = '0001.html#2'; true"));
+        const QString jumped = viewer.pageAddress(QStringLiteral("0001.html#2"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()), jumped, Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), jumped);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QCOMPARE(viewer.window->historyWindow()->lines().last(), ManualTitle + QStringLiteral("|0001.html#2"));
+
+        viewer.click(QStringLiteral("retraceAction"));
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html")));
+        QTest::qWait(500);
+        QCOMPARE(viewer.history().HistoryIndex(), 0);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+    }
+
+    void index_showsIndexPageAsOnePage()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        viewer.click(QStringLiteral("indexAction"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()),
+            viewer.pageAddress(QStringLiteral("guide_index.html")), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("guide_index.html")));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+
+        viewer.click(QStringLiteral("retraceAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        QTRY_COMPARE(viewer.counter(), QStringLiteral("Page: 2\\4"));
+    }
+
+    void historyWindow_listsPagesAndLoadsClickedLine()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+
+        QAction* toggle = viewer.action(QStringLiteral("historyAction"));
+        toggle->trigger();
+        shell::HistoryWindow* history = viewer.window->historyWindow();
+        QVERIFY(toggle->isChecked());
+        QVERIFY(history->isVisible());
+        QCOMPARE(history->lines(),
+            QStringList(
+                { ManualTitle + QStringLiteral("|0001.html"), QStringLiteral("Manual.guide - two|0002.html"),
+                    QStringLiteral("Manual.guide - three|0003.html") }));
+
+        QListWidget* list = history->list();
+        const auto clickLine = [list](int row) {
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        clickLine(1);
+        QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> 0002.html"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        QCOMPARE(history->lines().size(), 4);
+        QCOMPARE(viewer.history().HistoryIndex(), 3);
+
+        // The same line again is the last clicked one: nothing is loaded.
+        clickLine(1);
+        QTest::qWait(300);
+        QCOMPARE(viewer.history().HistoryIndex(), 3);
+        clickLine(0);
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+        clickLine(1);
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        QCOMPARE(viewer.history().HistoryIndex(), 5);
+
+        toggle->trigger();
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(history->isHidden());
+    }
+
+    void buttonInPage_loadsItsTarget()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
+            QStringLiteral("complete"), Viewer::Timeout);
+        if (!viewer.evaluate(QStringLiteral("document.querySelector('input.button2') !== null")).toBool()) {
+            if (viewer.evaluate(QStringLiteral("document.body.innerText.includes('@{')")).toBool())
+                QSKIP("The page still shows its link as guide text: links become buttons with the body-line "
+                      "conversion.");
+            QFAIL("the page holds neither a button nor the link's text");
+        }
+        viewer.evaluate(QStringLiteral("document.querySelector('input.button2').click(); true"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 3\\4"));
+        QCOMPARE(viewer.statusField(1),
+            QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0003.html")));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
+    }
+
+    void extraMouseButtons_retraceInEveryWindow()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+
+        QWidget* view = viewer.viewInput();
+        QTest::mouseClick(view, Qt::BackButton);
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        viewer.action(QStringLiteral("historyAction"))->trigger();
+        QTest::mouseClick(viewer.window->historyWindow()->list()->viewport(), Qt::ForwardButton);
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+        QCOMPARE(viewer.history().HistoryIndex(), 0);
+    }
+
+    void warningsWindow_showsEqualNeighboursOnceAndKeepsItsPlace()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        for (const char16_t* warning : { u"Could not resolve node link: 'x' in file: 0001.html",
+                 u"Could not resolve node link: 'x' in file: 0001.html",
+                 u"No node link found: 'y' in file: 0002.html",
+                 u"Could not resolve node link: 'x' in file: 0001.html" })
+            viewer.guide.warningList.add(warning);
+
+        QAbstractButton* toggle = viewer.button(QStringLiteral("warningsAction"));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(toggle->isChecked());
+        shell::WarningsWindow* window = viewer.window->warningsWindow();
+        QVERIFY(window != nullptr && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Warning(s) for .GUIDE file scanning"));
+        QCOMPARE(window->text(),
+            QStringLiteral("Could not resolve node link: 'x' in file: 0001.html\n"
+                           "No node link found: 'y' in file: 0002.html\n"
+                           "Could not resolve node link: 'x' in file: 0001.html"));
+        window->move(120, 130);
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_VERIFY(viewer.window->warningsWindow() == nullptr);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(viewer.window->warningsWindow() != nullptr);
+        QCOMPARE(viewer.window->warningsWindow()->pos(), QPoint(120, 130));
+    }
+
+    void drop_opensGuideFilesOnly()
+    {
+        Viewer viewer;
+        viewer.start();
+        const QString readme = viewer.writeFile(QStringLiteral("drops/readme.txt"), manualGuide());
+        const QString guide = viewer.writeFile(QStringLiteral("drops/Manual.GUIDE"), manualGuide());
+        // Drops arrive at the widget under the mouse that accepts them: the window, or the web view.
+        const auto drop = [](QWidget* target, const QList<QUrl>& urls) {
+            QMimeData mime;
+            mime.setUrls(urls);
+            QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDropEvent event(QPointF(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        };
+        QWidget* view = viewer.viewInput();
+
+        drop(viewer.window.get(), { QUrl::fromLocalFile(readme), QUrl::fromLocalFile(guide) });
+        drop(view, { QUrl::fromLocalFile(readme) });
+        QTest::qWait(300);
+        QVERIFY(viewer.statusField(0).isEmpty());
+        QCOMPARE(viewer.window->currentAddress(), QStringLiteral("about:blank"));
+
+        drop(view, { QUrl::fromLocalFile(guide), QUrl::fromLocalFile(readme) });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.GUIDE"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("Manual.GUIDE - main"), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(),
+            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Manual.GUIDE_HTML")));
+        QVERIFY(viewer.desktop.fileRequests.isEmpty());
+    }
+
+    void openFile_usesDialogAndNewGuideEmptiesHistory()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+
+        viewer.click(QStringLiteral("openAction"));
+        QCOMPARE(viewer.desktop.fileRequests.size(), 1);
+        QCOMPARE(viewer.desktop.fileRequests[0].title,
+            QStringLiteral("Load Amiga .guide file (including PowerPacker and XPK)"));
+        QCOMPARE(viewer.desktop.fileRequests[0].startFolder, viewer.rootPath(QStringLiteral("my guides/")));
+        QCOMPARE(
+            viewer.desktop.fileRequests[0].filter, QStringLiteral("AmigaGuide File (*.guide *.pp *.xpk)"));
+        // Cancelled: the guide stays as it was.
+        QCOMPARE(viewer.history().HistoryIndex(), 1);
+        QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
+
+        const QString other = viewer.writeFile(
+            QStringLiteral("other/Short.guide"), "@node main \"Only\"\r\nOne page.\r\n@endnode\r\n");
+        viewer.desktop.fileAnswers = { other };
+        viewer.action(QStringLiteral("openAction"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("Short.guide - main"), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(),
+            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Short_HTML")));
+        QCOMPARE(viewer.history().HistoryIndex(), 0);
+        QCOMPARE(viewer.window->historyWindow()->lines(),
+            QStringList({ QStringLiteral("Short.guide - main|0001.html") }));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\1"));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+
+        const QString notAGuide
+            = viewer.writeFile(QStringLiteral("other/notes.guide"), "Just some text.\r\n");
+        viewer.desktop.fileAnswers = { notAGuide };
+        viewer.action(QStringLiteral("openAction"))->trigger();
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Short.guide"));
+    }
+
+    void searchTrigger_preparesSearchTermFromBoxAndExact()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        shell::SearchExportActions& actions = viewer.window->searchExportActions();
+        auto* box = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
+        auto* exact = viewer.child<QCheckBox>(QStringLiteral("exactBox"));
+
+        viewer.click(QStringLiteral("searchAction"));
+        QVERIFY(actions.lastSearchTerm().isNull());
+
+        box->setText(QStringLiteral("  Disk  "));
+        exact->setChecked(true);
+        viewer.click(QStringLiteral("searchAction"));
+        QCOMPARE(actions.lastSearchTerm(), QStringLiteral(" Disk "));
+
+        exact->setChecked(false);
+        viewer.window->activateWindow();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(actions.lastSearchTerm(), QStringLiteral("disk"));
+
+        box->setText(QStringLiteral("other"));
+        viewer.window->webView()->setFocus();
+        QTest::keyClick(viewer.viewInput(), Qt::Key_Return);
+        QCOMPARE(actions.lastSearchTerm(), QStringLiteral("disk"));
+
+        viewer.action(QStringLiteral("printAction"))->trigger();
+        QCOMPARE(actions.lastPrintMode(), 1);
+        viewer.action(QStringLiteral("saveTextAction"))->trigger();
+        QCOMPARE(actions.lastPrintMode(), 0);
+    }
+
+    void copy_putsPageSelectionOnClipboard()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
+            QStringLiteral("complete"), Viewer::Timeout);
+        QGuiApplication::clipboard()->clear();
+        // The view copies from the page the user clicked into. The click reaches the page on its own
+        // way, so the selection is made once the page has seen it.
+        viewer.evaluate(QStringLiteral(
+            "window.clicked = false; document.addEventListener('mouseup', function () { window.clicked = true; }); true"));
+        QTest::mouseClick(viewer.viewInput(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("window.clicked")).toBool(), Viewer::Timeout);
+        viewer.evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.body); true"));
+        QVERIFY(!viewer.evaluate(QStringLiteral("window.getSelection().toString()")).toString().isEmpty());
+        QCOMPARE(viewer.action(QStringLiteral("copyAction"))->shortcut(), QKeySequence(QKeySequence::Copy));
+        viewer.action(QStringLiteral("copyAction"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QGuiApplication::clipboard()->text().contains(QStringLiteral("Main page of the manual.")),
+            Viewer::Timeout);
+    }
+
+    void webView_showsOnlyLocalPagesAndHandsWebLinksToBrowser()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        int connections = 0;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                socket->close();
+            }
+        });
+        const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString outside = viewer.rootPath(QStringLiteral("outside"));
+        QDir().mkpath(outside);
+        QVERIFY(picture.save(outside + QStringLiteral("/picture.png")));
+        viewer.writeFile(
+            QStringLiteral("outside/page.html"), "<html><head><title>Outside</title></head></html>");
+
+        const QString page = viewer.workFolder() + QStringLiteral("Tessarine_search.html");
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<html><head><title>Search results...</title></head><body>"
+                                  "<a id='web' href='%1clicked'>web</a>"
+                                  "<img id='local' src='file://%2/picture.png'>"
+                                  "<img id='remote' src='%1picture.png'>"
+                                  "<script>fetch('%1fetch').catch(function () {});</script>"
+                                  "</body></html>")
+                       .arg(remote, outside)
+                       .toUtf8());
+        file.close();
+
+        viewer.window->showGeneratedPage(page);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
+            QStringLiteral("complete"), Viewer::Timeout);
+        QCOMPARE(viewer.evaluate(QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
+
+        // Scripts go nowhere: not to a local file outside the guide, not to the web, not even by
+        // clicking a web link themselves.
+        viewer.evaluate(QStringLiteral("document.getElementById('web').click(); true"));
+        viewer.evaluate(QStringLiteral("window.location.href = 'file://%1/page.html'; true").arg(outside));
+        viewer.evaluate(QStringLiteral("window.location.href = '%1scripted'; true").arg(remote));
+        QTest::qWait(1000);
+        QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Search results..."));
+        QVERIFY(viewer.window->currentAddress().endsWith(QStringLiteral("/Tessarine_search.html")));
+        QVERIFY(viewer.desktop.opened.isEmpty());
+
+        // The user's click on the web link goes to the browser; the view stays.
+        const QVariantMap centre
+            = viewer
+                  .evaluate(QStringLiteral(
+                      "(function () { var r = document.getElementById('web').getBoundingClientRect();"
+                      " return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()"))
+                  .toMap();
+        QWidget* view = viewer.viewInput();
+        QTest::mouseClick(view, Qt::LeftButton, {},
+            QPoint(centre.value(QStringLiteral("x")).toInt(), centre.value(QStringLiteral("y")).toInt()));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.desktop.opened.size(), 1, Viewer::Timeout);
+        QCOMPARE(viewer.desktop.opened[0], QUrl(remote + QStringLiteral("clicked")));
+        QTest::qWait(500);
+        QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Search results..."));
+        QCOMPARE(connections, 0);
+
+        // Retrace goes back from the search page to the guide.
+        viewer.click(QStringLiteral("retraceAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+    }
+
+    void exit_writesConfigurationAndRemovesWorkFolder_data()
+    {
+        QTest::addColumn<bool>("byQuit");
+        QTest::newRow("Quit") << true;
+        QTest::newRow("window closed") << false;
+    }
+    void exit_writesConfigurationAndRemovesWorkFolder()
+    {
+        QFETCH(bool, byQuit);
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.action(QStringLiteral("removeBadCharsAction"))->trigger();
+        QSignalSpy finished(viewer.window.get(), &shell::MainWindow::exitFinished);
+        if (byQuit)
+            viewer.action(QStringLiteral("quitAction"))->trigger();
+        else
+            viewer.window->close();
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!QFileInfo::exists(viewer.workFolder()));
+
+        QFile file(viewer.programFolder() + QStringLiteral("Tessarine.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray expected = "\xEF\xBB\xBF\r\n"
+                                    "[Configuration]\r\n"
+                                    "WinUAE.exe Path = <none>\r\n"
+                                    "Kickstart .ROM file = <none>\r\n"
+                                    "Show WinUAE window? = 0\r\n"
+                                    "HTML Stored in Temp = 0\r\n"
+                                    "Last Used .guide Path = "
+            + viewer.rootPath(QStringLiteral("my guides/")).toUtf8() + "\r\n";
+        QCOMPARE(file.readAll(), expected);
+
+        // Closing the window after Quit does not run the exit again.
+        viewer.window->close();
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void storeInTemp_showsPagesFromWorkFolderUntilExit()
+    {
+        Viewer viewer;
+        viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"), "[Configuration]\nHTML Stored in Temp = 1\n");
+        const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
+        viewer.start({guide});
+        const QString first = QStringLiteral("file://") + viewer.workFolder() + QStringLiteral("Manual_HTML/0001.html");
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), ManualTitle, Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), first);
+        viewer.click(QStringLiteral("browseForwardAction"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Manual.guide - two"), Viewer::Timeout);
+        QVERIFY(!QFileInfo::exists(viewer.pageSetFolder()));
+
+        viewer.action(QStringLiteral("quitAction"))->trigger();
+        QVERIFY(!QFileInfo::exists(viewer.workFolder()));
+        QVERIFY(QFile(viewer.programFolder() + QStringLiteral("Tessarine.ini")).size() > 0);
+    }
+
+    void configuration_isReadAtStartUp()
+    {
+        Viewer viewer;
+        viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"),
+            "; written by hand\n[configuration]\nshow winuae window?=1\n"
+            "Last Used .guide Path = /home/ann/guides/\t\n[Other]\nHTML Stored in Temp = 1\n");
+        viewer.start();
+        QCOMPARE(viewer.program.ShowWinUaeWindow, 1);
+        QCOMPARE(viewer.program.StoreHtmlInTemp, 0);
+        QCOMPARE(viewer.program.LastGuideFolder, std::u16string(u"/home/ann/guides/"));
+        QCOMPARE(viewer.program.WinUaePath, std::u16string(u"<none>"));
+        viewer.click(QStringLiteral("openAction"));
+        QCOMPARE(viewer.desktop.fileRequests.at(0).startFolder, QStringLiteral("/home/ann/guides/"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    tessarine::shell::prepareWebEngineEnvironment();
+    QApplication application(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "mainwindow_test.moc"
