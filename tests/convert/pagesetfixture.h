@@ -23,31 +23,6 @@ inline std::string button(const std::string& target, const std::string& label)
         + "'\" value=\"" + label + "\">";
 }
 
-// The lines of a page as the page writer lays them out.
-inline std::vector<std::string> pageFileLines(const std::vector<std::string>& body)
-{
-    std::vector<std::string> lines = {
-        "<html>",
-        "<head>",
-        "",
-        "<!-- Converted with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017) -->",
-        "<!-- Visit 'https://tessarine.example.org/' for software updates -->",
-        "",
-        "<title>demo.guide - node</title>",
-        "<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
-        "<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">",
-        "</head>",
-        "<body>",
-        "<form>",
-        "<pre>",
-        "<!-- Start actual data -->",
-    };
-    lines.insert(lines.end(), body.begin(), body.end());
-    for (const char* footer : { "<!-- End actual data -->", "</pre>", "</form>", "</body>", "</html>" })
-        lines.emplace_back(footer);
-    return lines;
-}
-
 // A PageSet folder written page by page, without a guide, with the state that the resolution pass
 // and the index page read.
 struct PageSetFixture {
@@ -73,7 +48,7 @@ struct PageSetFixture {
     // Writes page n (counted in PageCount) with these body lines.
     void writePage(std::int32_t page, const std::vector<std::string>& body)
     {
-        writeBytes(pagePath(page), crlfLines(pageFileLines(body)));
+        writeBytes(pagePath(page), crlfLines(pageFileLines("<title>demo.guide - node</title>", body)));
         guide.PageCount = std::max(guide.PageCount, page);
     }
 

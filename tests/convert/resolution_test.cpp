@@ -31,7 +31,7 @@ std::vector<std::string> numberedBody(int count)
 // after the last body line is the end-of-data marker.
 std::vector<std::string> anchoredPage(const std::vector<std::string>& body, const std::vector<int>& anchors)
 {
-    std::vector<std::string> lines = testing::pageFileLines(body);
+    std::vector<std::string> lines = testing::pageFileLines("<title>demo.guide - node</title>", body);
     const auto startMarker = std::find(lines.begin(), lines.end(), "<!-- Start actual data -->");
     std::vector<std::string> result(lines.begin(), startMarker + 1);
     int n = 0;

@@ -18,26 +18,7 @@ struct FixturePage {
 // Header, data markers, body and footer of one page, as Windows-1252 bytes with CR LF.
 inline std::string pageBytes(const std::string& guideFileName, const FixturePage& page)
 {
-    std::vector<std::string> lines = {
-        "<html>",
-        "<head>",
-        "",
-        "<!-- Converted with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017) -->",
-        "<!-- Visit 'https://tessarine.example.org/' for software updates -->",
-        "",
-        "<title>" + guideFileName + " - " + page.titleText + "</title>",
-        "<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
-        "<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">",
-        "</head>",
-        "<body>",
-        "<form>",
-        "<pre>",
-        "<!-- Start actual data -->",
-    };
-    lines.insert(lines.end(), page.body.begin(), page.body.end());
-    for (const char* line : {"<!-- End actual data -->", "</pre>", "</form>", "</body>", "</html>"})
-        lines.emplace_back(line);
-    return crlfLines(lines);
+    return crlfLines(pageFileLines("<title>" + guideFileName + " - " + page.titleText + "</title>", page.body));
 }
 
 // A ConversionFixture whose guide state describes a PageSet written by hand: GuidePath names the guide

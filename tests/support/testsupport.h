@@ -161,6 +161,32 @@ struct ConversionFixture {
     }
 };
 
+// The lines of a page as the page writer lays them out: header with this title line, the data
+// markers around the body, footer.
+inline std::vector<std::string> pageFileLines(const std::string& titleLine, const std::vector<std::string>& body)
+{
+    std::vector<std::string> lines = {
+        "<html>",
+        "<head>",
+        "",
+        "<!-- Converted with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017) -->",
+        "<!-- Visit 'https://tessarine.example.org/' for software updates -->",
+        "",
+        titleLine,
+        "<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
+        "<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">",
+        "</head>",
+        "<body>",
+        "<form>",
+        "<pre>",
+        "<!-- Start actual data -->",
+    };
+    lines.insert(lines.end(), body.begin(), body.end());
+    for (const char* footer : {"<!-- End actual data -->", "</pre>", "</form>", "</body>", "</html>"})
+        lines.emplace_back(footer);
+    return lines;
+}
+
 // The body lines of a page, between the two data markers.
 inline std::vector<std::string> bodyLines(const std::vector<std::string>& pageLines)
 {
