@@ -4,6 +4,7 @@
 #include "linereader.h"
 #include "linewriter.h"
 #include "pageformat.h"
+#include "pagewriter.h"
 #include "paths.h"
 #include "warnings.h"
 
@@ -20,15 +21,6 @@ constexpr std::size_t kLongestQuoteBlankRun = 17;
 Text workFilePath(const GuideState& guide)
 {
     return guide.pageSetFolder + u'/' + IndexWorkFileName;
-}
-
-void writeTail(LineWriter& file)
-{
-    file.writeLine(page::EndDataMarker);
-    file.writeLine(u"</pre>");
-    file.writeLine(u"</form>");
-    file.writeLine(u"</body>");
-    file.writeLine(u"</html>");
 }
 
 void collectEntries(GuideState& guide, const Text& workFile)
@@ -66,7 +58,7 @@ void writeIndexPage(const GuideState& guide, const Text& workFile)
     }
     for (const IndexEntry& entry : guide.IndexEntryList)
         indexPage.writeLine(indexPageLine(entry.line));
-    writeTail(indexPage);
+    writePageFooter(indexPage);
     indexPage.close();
 }
 
@@ -112,19 +104,7 @@ Text indexPageLine(TextView line)
 void openIndexWorkFile(RunContext& run, LineWriter& workFile)
 {
     workFile.open(toPath(workFilePath(run.guide)));
-    workFile.writeLine(u"<html>");
-    workFile.writeLine(u"<head>");
-    workFile.writeLine(u"");
-    workFile.writeLine(page::convertedWithLine());
-    workFile.writeLine(page::updatePageLine());
-    workFile.writeLine(u"");
-    workFile.writeLine(u"<title>" + Text(filePart(run.program.GuidePath)) + u" INDEX</title>");
-    workFile.writeLine(page::MetaLine);
-    workFile.writeLine(page::StylesheetLine);
-    workFile.writeLine(u"</head>");
-    workFile.writeLine(u"<body>");
-    workFile.writeLine(u"<form>");
-    workFile.writeLine(u"<pre>");
+    writePageHead(workFile, u"<title>" + Text(filePart(run.program.GuidePath)) + u" INDEX</title>");
     workFile.writeLine(
         u"Generated and sorted alphabetically by " + Text(ApplicationName) + u" for all buttons detected.");
     workFile.writeLine(u"Note: May display unpredicted results, due to some guides not following standards.");
@@ -134,7 +114,7 @@ void openIndexWorkFile(RunContext& run, LineWriter& workFile)
 void finishIndexPage(RunContext& run, LineWriter& workFile)
 {
     GuideState& guide = run.guide;
-    writeTail(workFile);
+    writePageFooter(workFile);
     workFile.close();
 
     const Text path = workFilePath(guide);

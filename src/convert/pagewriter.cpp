@@ -31,9 +31,7 @@ Text pageTitleLine(TextView guideFileName, const NodeLineTitles& titles)
     return line;
 }
 
-namespace {
-
-void writeHeader(LineWriter& page, TextView titleLine)
+void writePageHead(LineWriter& page, TextView titleLine)
 {
     page.writeLine(u"<html>");
     page.writeLine(u"<head>");
@@ -48,10 +46,9 @@ void writeHeader(LineWriter& page, TextView titleLine)
     page.writeLine(u"<body>");
     page.writeLine(u"<form>");
     page.writeLine(u"<pre>");
-    page.writeLine(page::StartDataMarker);
 }
 
-void writeFooter(LineWriter& page)
+void writePageFooter(LineWriter& page)
 {
     page.writeLine(page::EndDataMarker);
     page.writeLine(u"</pre>");
@@ -59,8 +56,6 @@ void writeFooter(LineWriter& page)
     page.writeLine(u"</body>");
     page.writeLine(u"</html>");
 }
-
-} // namespace
 
 bool writeNodePage(RunContext& run, LineReader& guide, Text& line)
 {
@@ -74,7 +69,8 @@ bool writeNodePage(RunContext& run, LineReader& guide, Text& line)
         ++state.PageCount;
         run.ui.progressSetValue(state.PageCount);
         page.open(toPath(state.pageSetFolder + u'/' + page::pageFileName(state.PageCount)));
-        writeHeader(page, pageTitleLine(filePart(run.program.GuidePath), titles));
+        writePageHead(page, pageTitleLine(filePart(run.program.GuidePath), titles));
+        page.writeLine(page::StartDataMarker);
     } else {
         // Beyond four-digit page names the node is still read to its end, so its lines do not leak
         // into the guide-wide commands, but nothing is written.
@@ -82,7 +78,7 @@ bool writeNodePage(RunContext& run, LineReader& guide, Text& line)
     }
     runBodyLoop(run, guide, page, line);
     if (page.isOpen())
-        writeFooter(page);
+        writePageFooter(page);
     page.close();
     return true;
 }

@@ -5,6 +5,7 @@
 namespace tessarine::convert {
 
 class LineReader;
+class LineWriter;
 struct RunContext;
 
 // Name and title texts of a node line (fields cut at double quotes).
@@ -16,6 +17,12 @@ NodeLineTitles nodeLineTitles(TextView nodeLine);
 
 // The "<title>" line of a page for a guide file named guideFileName.
 Text pageTitleLine(TextView guideFileName, const NodeLineTitles& titles);
+
+// The head every generated page shares, "<html>" to "<pre>", with its title line; the start-of-data
+// marker follows it on node pages, the index page's two note lines come first.
+void writePageHead(LineWriter& page, TextView titleLine);
+// "<!-- End actual data -->" and the closing tags.
+void writePageFooter(LineWriter& page);
 
 // Called by the main pass with a node line. Opens the next page unless the node line has neither
 // name nor title, converts the node's body into it and closes it. Afterwards `line` is the node's
