@@ -163,6 +163,10 @@ std::vector<BodyCase> readCaseFile(const fs::path& path)
                 section->push_back(text);
             continue;
         }
+        if (raw == std::string(kOpenNotation) + std::string(kCloseNotation)) {
+            section->push_back(u"\u27E8\u27E9"); // kept through the trimming, then made empty
+            continue;
+        }
         Text text;
         if (!decodeCaseLine(raw, text))
             current.error = "bad notation at line " + std::to_string(lineNumber);
