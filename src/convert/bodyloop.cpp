@@ -18,10 +18,47 @@ namespace tessarine::convert {
 
 namespace {
 
-// Characters the restarts of one line may re-read. A line restarts once per link it converts, so
-// ordinary lines never come near it; a hostile line of many thousand links stops converting them
-// instead of taking quadratic time.
-constexpr std::size_t kRestartReadBudget = std::size_t { 32 } * 1024 * 1024;
+// Characters the restarts of one line may re-read. A line restarts once per link it converts and
+// grows by a button each time, so this lets a line convert some 400 links (real guides have a few
+// dozen at most); a hostile line of thousands stops converting them instead of taking quadratic time.
+constexpr std::size_t kRestartReadBudget = std::size_t { 8 } * 1024 * 1024;
+
+// True when some step could change the line: it holds a character a step looks for, or the word
+// "link" in any letter case (the normalisation turns " alink " and six blanks before "link" into
+// link words anywhere). Lines of plain text skip the steps, which would leave them as they are.
+bool reactsToAnyStep(TextView line, const RunContext& run)
+{
+    if (!run.program.tagTable.everyPlaceholderIsMarked())
+        return true;
+    const bool controlsMatter = run.program.RemoveBadChars == 1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char16_t unit = line[i];
+        switch (unit) {
+        case u'@':
+        case u'\\':
+        case u'"':
+        case u'\'':
+        case u'}':
+        case u'<':
+        case u'>':
+        case u'=':
+        case u':':
+        case u'&':
+        case u'\t':
+        case u'\u00AD':
+            return true;
+        case u'l':
+        case u'L':
+            if (equalsIgnoreCase(line.substr(i, 4), u"link"))
+                return true;
+            break;
+        default:
+            if ((unit >= 0x80 && unit <= 0x86) || (controlsMatter && unit < 0x20))
+                return true;
+        }
+    }
+    return false;
+}
 
 bool holdsCommandCharacter(TextView line)
 {
@@ -32,7 +69,7 @@ bool isDroppedLine(TextView line)
 {
     if (!holdsCommandCharacter(line))
         return false;
-    return contains(line, u"@Index") || contains(toLower(line), u"@rem link");
+    return contains(line, u"@Index") || holdsIgnoringCase(line, u"@rem link");
 }
 
 // A backslash before "@" is dropped, so an escaped command becomes a live one; two backslashes
@@ -49,14 +86,16 @@ bool isBrowseCommandLine(TextView line)
 {
     if (!holdsCommandCharacter(line))
         return false;
-    const Text lower = toLower(line);
-    return contains(lower, u"@next") || contains(lower, u"@prev") || contains(lower, u"@toc");
+    return holdsIgnoringCase(line, u"@next") || holdsIgnoringCase(line, u"@prev")
+        || holdsIgnoringCase(line, u"@toc");
 }
 
 // A guide's own "<input class=" (escaped just before, or written as "&lt;") would be taken for a
 // button that a restart escaped and be given back its "<": guide text would become a live element.
 void guardGuideInputText(Text& line)
 {
+    if (line.find(u'&') == Text::npos)
+        return;
     replaceAll(line, u"&lt;input class=", Text(u"&lt;") + marker::GuideTextGuard + u"input class=");
 }
 
@@ -89,6 +128,12 @@ BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
     GuideState& guide = run.guide;
     const TagTable& tagTable = run.program.tagTable;
 
+    if (!reactsToAnyStep(line, run)) {
+        // The line-number anchor does not depend on the line: a number left pending still gets
+        // its ButtonRefList row.
+        placeLineNumber(guide, line);
+        return BodyLineOutcome::Write;
+    }
     if (isDroppedLine(line))
         return BodyLineOutcome::Drop;
     removeEscapes(line);
@@ -106,8 +151,10 @@ BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
         if (isBrowseCommandLine(line))
             return BodyLineOutcome::Drop;
         replaceAll(line, u" 0}", u" }");
-        if (isEndNodeLine(line))
+        if (isEndNodeLine(line)) {
+            marker::removeGuards(line);
             return BodyLineOutcome::EndOfNode;
+        }
 
         // The loop's course depends only on the line and the label it starts with; meeting both
         // again means it would go round for ever, as «@{"Two words" beep} @{"x" link Node}» did.
@@ -155,10 +202,8 @@ void runBodyLoop(RunContext& run, LineReader& guide, LineWriter& page, Text& wor
         const BodyLineOutcome outcome = convertBodyLine(run, workingLine);
         if (outcome == BodyLineOutcome::Drop)
             continue;
-        if (outcome == BodyLineOutcome::EndOfNode) {
-            marker::removeGuards(workingLine);
+        if (outcome == BodyLineOutcome::EndOfNode)
             return;
-        }
         page.writeLine(workingLine);
         workingLine.clear();
         run.guide.linkState.emptyForNextLine();

@@ -20,8 +20,8 @@ enum class BodyLineOutcome {
 
 // Every step of one body line, from the drops to the line-number anchor: plain text replacement in a
 // fixed order. Adds warnings and ButtonRefList rows to run.guide. Ends on any line: the restarts of
-// the button loop stop when they repeat themselves or have re-read 32 million characters, with the
-// "got stuck" warning.
+// the button loop stop when they repeat themselves or have re-read 8 Mi characters, with the "got
+// stuck" warning.
 BodyLineOutcome convertBodyLine(RunContext& run, Text& line);
 
 } // namespace tessarine::convert

@@ -58,14 +58,19 @@ bool applyTailCut(Text& line)
     return true;
 }
 
-// R4.
+// R4. The original took the line's first "}" and removed what followed the first ">" of the 51
+// characters ending there (or of the line's first 51). Three cases of a guide's own "}" are kept
+// from it, since they cut into the guide's text and into the markup: a line without a button has
+// no link command to remove; braces before the first button are the guide's own (taking one left
+// the rest of every link command in the page); a stretch holding "<" runs into other markup (a web
+// link, another button) and is not link text.
 void removeLinkLeftovers(Text& line)
 {
     for (int removal = 0; removal < kLeftoverRemovals; ++removal) {
-        // Braces before the first button are the guide's own; taking one of them (as the original
-        // did) left the rest of every link command of the line in the page.
         const std::size_t firstButton = line.find(u"<input class=");
-        const std::size_t close = line.find(u'}', firstButton == npos ? 0 : firstButton);
+        if (firstButton == npos)
+            return;
+        const std::size_t close = line.find(u'}', firstButton);
         if (close == npos)
             return;
         const std::size_t start = close >= kLeftoverReach ? close - kLeftoverReach : 0;
@@ -75,6 +80,8 @@ void removeLinkLeftovers(Text& line)
         if (bracket == npos)
             return;
         const Text after(window.substr(bracket + 1));
+        if (after.find(u'<') != Text::npos)
+            return;
         replaceAll(line, after, u"");
     }
 }
@@ -90,6 +97,9 @@ Text escapedLabel(TextView label)
 
 void quoteButtonMarkup(Text& line)
 {
+    // Every pattern below holds "=" or "'".
+    if (line.find_first_of(u"='") == npos)
+        return;
     if (contains(line, u"value=")) {
         replaceAll(line, u"value=", u"value=\"");
         // Only a link without a target leaves its button's ">" right before the "}"; the original
@@ -118,6 +128,9 @@ void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line)
 
 void repairButtons(Text& line)
 {
+    // An escaped button holds "&", a made one "<".
+    if (line.find_first_of(u"&<") == npos)
+        return;
     if (contains(line, u"&lt;input class=")) {
         replaceAll(line, u"&lt;input class=", u"<input class=");
         applyTailCut(line);
@@ -152,6 +165,11 @@ void escapeButtonLabels(Text& line)
             break;
         const Text label = copy.substr(open + 1, close - open - 1);
         rest = close + 1;
+        // A button's label holds no blank (it became "&nbsp;") and no bracket. A stretch with one
+        // runs from the guide's own "value=" to the "\">" of other markup, such as a web link, whose
+        // quotes the original escaped into "&quot;".
+        if (label.find_first_of(u" <>") != Text::npos)
+            continue;
         const Text escaped = escapedLabel(label);
         // Every occurrence of a label is escaped at its first round; repeating it finds nothing.
         if (escaped == label
@@ -192,6 +210,8 @@ void markButtons(Text& line)
 
 void repairStrayQuotes(Text& line)
 {
+    if (line.find(u'"') == npos)
+        return;
     // What is left of a quoted target that R4 could not reach (it lies more than 50 characters
     // behind the button) follows the button's closing "\">" directly, or after the double quote R5
     // put back. The original removed a stretch as long as the position of the line's first "\"}",

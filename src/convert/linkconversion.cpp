@@ -4,6 +4,7 @@
 #include "linemarkers.h"
 #include "markupescape.h"
 #include "programinfo.h"
+#include "tagconversion.h"
 #include "warnings.h"
 
 namespace tessarine::convert {
@@ -12,33 +13,42 @@ namespace {
 
 constexpr std::size_t npos = Text::npos;
 
-// Case-insensitive replacements asked first of a lower-cased copy kept beside the line, so the
-// normalisation lowers a line once instead of once per pattern.
+// Case-insensitive replacements asked first whether the line holds the pattern at all, which most
+// lines do not; the lower-cased copy that tells whether the matches already read as the replacement
+// is made only then.
 class FoldedLine {
 public:
     explicit FoldedLine(Text& line)
         : m_line(line)
-        , m_lower(toLower(line))
     {
     }
 
     void replaceIgnoringCase(TextView lowerFrom, TextView to)
     {
-        if (m_lower.find(lowerFrom) == npos)
+        if (!holdsIgnoringCase(m_line, lowerFrom) || everyMatchReads(lowerFrom, to))
             return;
         replaceAllIgnoreCase(m_line, lowerFrom, to);
-        m_lower = toLower(m_line);
     }
 
-    void replace(TextView from, TextView to)
-    {
-        if (replaceAll(m_line, from, to) > 0)
-            m_lower = toLower(m_line);
-    }
+    void replace(TextView from, TextView to) { replaceAll(m_line, from, to); }
 
 private:
+    // Upper-casing "\" link" finds its matches already upper-cased on every restart of a line of
+    // links; such a replacement changes nothing and is skipped.
+    [[nodiscard]] bool everyMatchReads(TextView lowerFrom, TextView to) const
+    {
+        if (lowerFrom.size() != to.size())
+            return false;
+        const Text lower = toLower(m_line);
+        for (std::size_t at = lower.find(lowerFrom); at != npos;
+             at = lower.find(lowerFrom, at + lowerFrom.size())) {
+            if (TextView(m_line).substr(at, to.size()) != to)
+                return false;
+        }
+        return true;
+    }
+
     Text& m_line;
-    Text m_lower;
 };
 
 constexpr std::int32_t kLastPass = 30;
@@ -109,7 +119,8 @@ TakeResult takeLink(RunContext& run, Text& line)
     state.linkHead = u"@{\"" + state.labelText + u"\" LINK";
 
     takeQuotedTarget(run.guide, line);
-    if (contains(line, u" LINK ")) {
+    // Each pattern starts with a double quote and two blanks.
+    if (contains(line, u" LINK ") && contains(line, u"\"  ")) {
         for (std::size_t blanks = 2; blanks <= 10; ++blanks)
             replaceAll(line, u"\"" + Text(blanks, u' ') + u"LINK ", u"\" LINK ");
     }
@@ -143,6 +154,13 @@ bool takeNextTarget(LinkState& state)
 }
 
 // B3.
+const Text& escapedBracketPlaceholder(std::int32_t row)
+{
+    static const Text greater = TagTable::placeholder(16);
+    static const Text less = TagTable::placeholder(17);
+    return row == 16 ? greater : less;
+}
+
 void lookUpTarget(RunContext& run)
 {
     LinkState& state = run.guide.linkState;
@@ -152,8 +170,8 @@ void lookUpTarget(RunContext& run)
     // string, so it is encoded (page file names pass unchanged).
     if (run.guide.nodeTable.lookup(state.target, pageName))
         state.pageReference = percentEncodeAddressPart(pageName);
-    replaceAll(state.labelText, u"&gt;", TagTable::placeholder(16));
-    replaceAll(state.labelText, u"&lt;", TagTable::placeholder(17));
+    replaceAll(state.labelText, u"&gt;", escapedBracketPlaceholder(16));
+    replaceAll(state.labelText, u"&lt;", escapedBracketPlaceholder(17));
 }
 
 // B5.5: buttons whose page reference is empty become alert buttons.
@@ -189,8 +207,8 @@ bool makeButton(RunContext& run, Text& line)
         state.strayQuoteMarkerOn = false;
         state.label = state.labelText;
     }
-    replaceAll(state.label, u"&gt;", TagTable::placeholder(16));
-    replaceAll(state.label, u"&lt;", TagTable::placeholder(17));
+    replaceAll(state.label, u"&gt;", escapedBracketPlaceholder(16));
+    replaceAll(state.label, u"&lt;", escapedBracketPlaceholder(17));
     replaceAll(state.label, u" ", u"&nbsp;");
 
     replaceAll(line, state.linkHead,
@@ -207,7 +225,9 @@ bool makeButton(RunContext& run, Text& line)
 void normaliseLinkCommands(Text& line)
 {
     FoldedLine folded(line);
-    folded.replaceIgnoringCase(u"@node", u"@NODE");
+    const bool holdsCommand = line.find(u'@') != npos;
+    if (holdsCommand)
+        folded.replaceIgnoringCase(u"@node", u"@NODE");
     if (contains(line, u"@{") && contains(line, u" link ") && contains(line, u'}')
         && contains(TextBetween(line, u"\"", u"}"), u" link ")) {
         folded.replace(u" link ", u" LINK ");
@@ -217,12 +237,20 @@ void normaliseLinkCommands(Text& line)
         folded.replace(u"\t", u" ");
         folded.replace(u" link ", u" LINK ");
     }
-    folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
-    folded.replaceIgnoringCase(u" alink ", u" LINK ");
-    folded.replaceIgnoringCase(u"\" system \"", u"\" LINK \"");
-    folded.replaceIgnoringCase(u"\" link", u"\" LINK");
+    if (holdsCommand)
+        folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
+    // The remaining case-insensitive patterns all hold "link" or a double quote.
+    const bool holdsLinkWord = holdsIgnoringCase(line, u"link");
+    const bool holdsQuote = line.find(u'"') != npos;
+    if (holdsLinkWord)
+        folded.replaceIgnoringCase(u" alink ", u" LINK ");
+    if (holdsQuote) {
+        folded.replaceIgnoringCase(u"\" system \"", u"\" LINK \"");
+        folded.replaceIgnoringCase(u"\" link", u"\" LINK");
+    }
     folded.replace(u" }", u"}");
-    folded.replaceIgnoringCase(u"      link", u" LINK");
+    if (holdsLinkWord)
+        folded.replaceIgnoringCase(u"      link", u" LINK");
     folded.replace(u"@{ \"", u"@{\"");
     if (contains(line, u"@{") && contains(line, u'}') && contains(line, u"LINK"))
         folded.replace(u"\t", u" ");

@@ -4,6 +4,9 @@
 #include "tables.h"
 #include "tagtable.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tessarine::convert {
 
 namespace {
@@ -15,26 +18,73 @@ bool holdsPlaceholderCharacter(TextView line)
 
 } // namespace
 
+bool holdsIgnoringCase(TextView line, TextView lowerPattern)
+{
+    if (lowerPattern.empty() || lowerPattern.size() > line.size())
+        return false;
+    // Most characters are ASCII, whose lower case is plain; the others ask the case mapping.
+    const auto lowered = [](char16_t unit) {
+        if (unit >= 0x80)
+            return toLower(unit);
+        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
+    };
+    const std::size_t lastStart = line.size() - lowerPattern.size();
+    for (std::size_t at = 0; at <= lastStart; ++at) {
+        if (lowered(line[at]) != lowerPattern[0])
+            continue;
+        std::size_t matched = 1;
+        while (matched < lowerPattern.size() && lowered(line[at + matched]) == lowerPattern[matched])
+            ++matched;
+        if (matched == lowerPattern.size())
+            return true;
+    }
+    return false;
+}
+
 void convertCommandsToPlaceholders(const TagTable& table, Text& line)
 {
-    // Every command starts with "@"; most lines have none and skip the rows altogether.
+    // Every command starts with "@", which no other character lower-cases to; most lines have none
+    // and skip the rows altogether, and the others are compared with each row only where an "@"
+    // stands.
     if (line.find(u'@') == Text::npos)
         return;
-    Text lowered = toLower(line);
+    std::vector<std::size_t> commandStarts;
+    const auto findCommandStarts = [&]() {
+        commandStarts.clear();
+        for (std::size_t at = line.find(u'@'); at != Text::npos; at = line.find(u'@', at + 1))
+            commandStarts.push_back(at);
+    };
+    const auto startsHere = [&](std::size_t at, TextView command) {
+        if (line.size() - at < command.size())
+            return false;
+        for (std::size_t i = 1; i < command.size(); ++i) {
+            if (toLower(line[at + i]) != command[i])
+                return false;
+        }
+        return true;
+    };
+    findCommandStarts();
     const std::int32_t rows = table.TagCount();
     for (std::int32_t row = 0; row < rows; ++row) {
         const TextView command = table.lowerCommand(row);
-        if (command.empty() || lowered.find(command) == Text::npos)
+        if (command.empty())
+            continue;
+        const bool found = command.front() == u'@' ? std::any_of(commandStarts.begin(), commandStarts.end(),
+                               [&](std::size_t at) { return startsHere(at, command); })
+                                                   : holdsIgnoringCase(line, command);
+        if (!found)
             continue;
         replaceAllIgnoreCase(line, command, table.placeholderField(row));
-        if (line.find(u'@') == Text::npos)
+        findCommandStarts();
+        if (commandStarts.empty())
             return;
-        lowered = toLower(line);
     }
 }
 
 void escapeAngleBrackets(Text& line)
 {
+    if (line.find_first_of(u"<>") == Text::npos)
+        return;
     replaceAll(line, u"<", u"&lt;");
     replaceAll(line, u">", u"&gt;");
 }

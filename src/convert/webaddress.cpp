@@ -127,6 +127,8 @@ void linkWebAddress(Text& line)
 
 void moveBracketOutOfWebLinks(Text& line)
 {
+    if (line.find(u'&') == npos)
+        return;
     replaceAll(line, u"&gt;</a>", u"</a>&gt;");
     constexpr TextView kClosing = u"&gt;\">";
     constexpr TextView kHrefStart = u"<a href=\"";
