@@ -179,7 +179,7 @@ BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
     removeBadCharacters(run, line);
     linkWebAddress(line);
     repairButtons(line);
-    closeStrayQuote(guide.linkState.strayQuoteMarkerOn, line);
+    closeStrayQuote(line);
     convertTitleCommand(run, line);
     escapeButtonLabels(line);
     escapeAlertNames(line);

@@ -18,23 +18,23 @@ constexpr std::size_t npos = Text::npos;
 constexpr int kLeftoverRemovals = 11;
 constexpr std::size_t kLeftoverReach = 50;
 
-// Where the label of a button that a restart escaped ends: the first "&gt;" after a value="
+// Where the label of a button that a restart escaped ends: the first "&gt;" after a button's value="
 // with only label characters in between (a label has no blank, quote or bracket: those became
-// "&nbsp;", ended the label, or became placeholders), followed by the blank before the link's
-// target or by the "}" of a link without one. The original took the line's first "&gt; " instead,
-// which may be the guide's own "> ".
+// "&nbsp;", ended the label, or became placeholders). The original took the line's first "&gt; "
+// instead, which may be the guide's own "> ", and found none behind a link without a target.
 std::size_t findEscapedButtonEnd(TextView line)
 {
     constexpr TextView kValue = u"value=\"";
     constexpr TextView kEnd = u"&gt;";
     for (std::size_t value = line.find(kValue); value != npos; value = line.find(kValue, value + 1)) {
+        // A button's value follows its page reference ('...html'" ') or its alert ('...;" ').
+        const bool followsButtonMarkup
+            = value >= 2 && line[value - 1] == u' ' && (line[value - 2] == u'"' || line[value - 2] == u'\'');
+        if (!followsButtonMarkup)
+            continue;
         for (std::size_t i = value + kValue.size(); i < line.size(); ++i) {
-            if (line.substr(i, kEnd.size()) == kEnd) {
-                const std::size_t after = i + kEnd.size();
-                if (after < line.size() && (line[after] == u' ' || line[after] == u'}'))
-                    return i;
-                break;
-            }
+            if (line.substr(i, kEnd.size()) == kEnd)
+                return i;
             const char16_t unit = line[i];
             if (unit == u' ' || unit == u'"' || unit == u'<' || unit == u'>')
                 break;
@@ -43,16 +43,21 @@ std::size_t findEscapedButtonEnd(TextView line)
     return npos;
 }
 
-// The tail cut: from an escaped button's end to the next "}" becomes "\">", everywhere in the line.
-// The original cut to the line's first "}", which a guide's own "}" before the button could be.
+// The tail cut: from an escaped button's end to the "}" of its link command becomes "\">",
+// everywhere in the line. The original cut to the line's first "}", which a guide's own "}" before
+// the button could be; a stretch that holds markup belongs to something else, and then only the
+// value is closed.
 bool applyTailCut(Text& line)
 {
     const std::size_t end = findEscapedButtonEnd(line);
     if (end == npos)
         return false;
     const std::size_t close = line.find(u'}', end);
-    if (close == npos)
-        return false;
+    const bool cutsMarkup = close == npos || line.find(u'<', end) < close;
+    if (cutsMarkup) {
+        line.replace(end, 4, u"\">");
+        return true;
+    }
     const Text stretch = line.substr(end, close - end + 1);
     replaceAll(line, stretch, u"\">");
     return true;
@@ -102,10 +107,15 @@ void quoteButtonMarkup(Text& line)
         return;
     if (contains(line, u"value=")) {
         replaceAll(line, u"value=", u"value=\"");
-        // Only a link without a target leaves its button's ">" right before the "}"; the original
-        // left that value open, and it swallowed the page up to the next double quote.
-        replaceAll(line, u">}", u"\">}");
         replaceAll(line, u"> ", u"\">");
+        // Every ">" left here ends the label of a button made since the last restart. The blank
+        // after it closed the value above; a link without a target ("}" follows), one cut off by
+        // the end of its line, or "LINK" run into the target leave none, and the original left
+        // such a value open to swallow the page up to the next double quote.
+        for (std::size_t end = line.find(u'>'); end != npos; end = line.find(u'>', end + 1)) {
+            if (end == 0 || line[end - 1] != u'"')
+                line.insert(end++, 1, u'"');
+        }
     }
     replaceAll(line, u"class=button2", u"class=\"button2\"");
     replaceAll(line, u"type=button", u"type=\"button\"");
@@ -142,10 +152,15 @@ void repairButtons(Text& line)
     removeLinkLeftovers(line);
 }
 
-void closeStrayQuote(bool strayQuoteMarkerOn, Text& line)
+void closeStrayQuote(Text& line)
 {
-    if (strayQuoteMarkerOn)
-        replaceAll(line, marker::StrayQuoteMarker + u"\">", u"\">\"");
+    // The original did this only when the line's last button had set the flag, so the marker of an
+    // earlier button showed in its label as "??specialtagconvertaa??"; a marker whose value was not
+    // closed goes as well.
+    if (line.find(marker::StrayQuoteMarker) == npos)
+        return;
+    replaceAll(line, marker::StrayQuoteMarker + u"\">", u"\">\"");
+    replaceAll(line, marker::StrayQuoteMarker, u"");
 }
 
 void escapeButtonLabels(Text& line)

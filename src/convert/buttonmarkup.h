@@ -27,7 +27,7 @@ void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line);
 void repairButtons(Text& line);
 
 // R5: the double quote the guide opened before a link is put back after its button.
-void closeStrayQuote(bool strayQuoteMarkerOn, Text& line);
+void closeStrayQuote(Text& line);
 
 // E1: "'" and '"' in button labels become "&acute;" and "&quot;".
 void escapeButtonLabels(Text& line);

@@ -82,7 +82,7 @@ Text inFile(const RunContext& run)
 }
 
 // B1.4: a quoted target loses its blanks in the line; a number after it becomes the pending line
-// number and leaves the line.
+// number and leaves the line, the target keeping its closing quote.
 void takeQuotedTarget(GuideState& guide, Text& line)
 {
     const std::size_t at = line.find(u" LINK \"");
@@ -93,8 +93,11 @@ void takeQuotedTarget(GuideState& guide, Text& line)
     replaceAll(line, tail, removeAll(tail, u" "));
     if (contains(tail, u"\" ")) {
         guide.PendingLineNumber = Text(trimBlanks(field(tail, u'"', 3)));
+        // The original replaced the closing quote with the number, which left the target's opening
+        // quote unmatched: every later link of the line then looked as if the guide had opened a
+        // quote before it, and got a stray double quote after its button.
         if (numericValue(guide.PendingLineNumber) > 0)
-            replaceAll(line, u"\"" + guide.PendingLineNumber + u"}", u"}");
+            replaceAll(line, u"\"" + guide.PendingLineNumber + u"}", u"\"}");
     }
 }
 
@@ -198,15 +201,13 @@ void replaceButtonsWithoutPage(RunContext& run, Text& line)
 bool makeButton(RunContext& run, Text& line)
 {
     LinkState& state = run.guide.linkState;
-    if (contains(state.label, u"@{")) {
-        // The line's first quoted stretch is not this link's label: the guide opened a double quote
-        // before the link. The marker lets the quote be put back after the button.
-        state.strayQuoteMarkerOn = true;
+    // The line's first quoted stretch is not this link's label when the guide opened a double quote
+    // before the link. The marker lets the quote be put back after the button; the repair looks
+    // for the marker itself, so no flag is kept for it.
+    if (contains(state.label, u"@{"))
         state.label = state.labelText + marker::StrayQuoteMarker;
-    } else {
-        state.strayQuoteMarkerOn = false;
+    else
         state.label = state.labelText;
-    }
     replaceAll(state.label, u"&gt;", escapedBracketPlaceholder(16));
     replaceAll(state.label, u"&lt;", escapedBracketPlaceholder(17));
     replaceAll(state.label, u" ", u"&nbsp;");

@@ -42,8 +42,7 @@ struct ProgramState {
 };
 
 // What the link conversion of a body line keeps while it works on the line. Emptied after every
-// written line; a line that is dropped or ends the node mid-way leaves it for the next line, and the
-// stray-quote flag is only ever overwritten.
+// written line; a line that is dropped or ends the node mid-way leaves it for the next line.
 struct LinkState {
     Text label;
     Text previousLabel;
@@ -52,7 +51,6 @@ struct LinkState {
     Text scanCopy;
     Text target;
     Text pageReference;
-    bool strayQuoteMarkerOn = false;
 
     void emptyForNextLine()
     {

@@ -15,9 +15,12 @@ using namespace tessarine::convert;
 
 class SilentUserInterface : public UserInterface {
 public:
-    void showMessage(TextView, TextView) override {}
+    void showMessage(TextView, TextView) override { }
     bool askYesNo(TextView, TextView) override { return false; }
-    std::optional<Text> chooseGuideFile(TextView, TextView, TextView, TextView) override { return std::nullopt; }
+    std::optional<Text> chooseGuideFile(TextView, TextView, TextView, TextView) override
+    {
+        return std::nullopt;
+    }
 };
 
 } // namespace
