@@ -216,6 +216,15 @@ TEST(BodyLoop, ALineOfManyLinksStopsRestartingWithinItsBudget)
     EXPECT_TRUE(startsWith(line, u"<!-- \u00A4b\u00A4 --><input class=\"button2\""));
 }
 
+TEST(BodyLoop, AGuideFileNameCannotEndTheTitleScriptsString)
+{
+    LineFixture fixture;
+    fixture.program.GuidePath = u"/guides/a\";alert(1);\\.guide";
+    Text line = u"@title x";
+    EXPECT_EQ(convertBodyLine(fixture.run, line), BodyLineOutcome::Write);
+    EXPECT_EQ(line, u"<script language=\"javascript\">document.title = \"a\\\";alert(1);\\\\.guide - x\";</script>");
+}
+
 TEST(BodyLoop, AnEndLineGoesBackAsTheStepsBeforeTheButtonLoopLeftIt)
 {
     LineFixture fixture;
