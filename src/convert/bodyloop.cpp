@@ -179,7 +179,7 @@ BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
     removeBadCharacters(run, line);
     linkWebAddress(line);
     repairButtons(line);
-    closeStrayQuote(line);
+    closeStrayQuote(guide.linkState.strayQuoteMarkerOn, line);
     convertTitleCommand(run, line);
     escapeButtonLabels(line);
     escapeAlertNames(line);

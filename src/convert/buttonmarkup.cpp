@@ -152,14 +152,14 @@ void repairButtons(Text& line)
     removeLinkLeftovers(line);
 }
 
-void closeStrayQuote(Text& line)
+void closeStrayQuote(bool strayQuoteMarkerOn, Text& line)
 {
-    // The original did this only when the line's last button had set the flag, so the marker of an
-    // earlier button showed in its label as "??specialtagconvertaa??"; a marker whose value was not
-    // closed goes as well.
     if (line.find(marker::StrayQuoteMarker) == npos)
         return;
-    replaceAll(line, marker::StrayQuoteMarker + u"\">", u"\">\"");
+    if (strayQuoteMarkerOn)
+        replaceAll(line, marker::StrayQuoteMarker + u"\">", u"\">\"");
+    // The flag is the last button's, so the original left the marker of an earlier button in its
+    // label, where it showed as "??specialtagconvertaa??".
     replaceAll(line, marker::StrayQuoteMarker, u"");
 }
 
@@ -220,7 +220,8 @@ void escapeAlertNames(Text& line)
 
 void markButtons(Text& line)
 {
-    replaceAll(line, u"<input class=\"", Text(page::ButtonMarker) + u"<input class=\"");
+    static const Text marked = Text(page::ButtonMarker) + u"<input class=\"";
+    replaceAll(line, u"<input class=\"", marked);
 }
 
 void repairStrayQuotes(Text& line)

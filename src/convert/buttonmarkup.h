@@ -26,8 +26,9 @@ void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line);
 // removed.
 void repairButtons(Text& line);
 
-// R5: the double quote the guide opened before a link is put back after its button.
-void closeStrayQuote(Text& line);
+// R5: when the line's last button set the flag, the double quote the guide opened before a marked
+// link is put back after its button; markers left over go.
+void closeStrayQuote(bool strayQuoteMarkerOn, Text& line);
 
 // E1: "'" and '"' in button labels become "&acute;" and "&quot;".
 void escapeButtonLabels(Text& line);

@@ -202,12 +202,11 @@ bool makeButton(RunContext& run, Text& line)
 {
     LinkState& state = run.guide.linkState;
     // The line's first quoted stretch is not this link's label when the guide opened a double quote
-    // before the link. The marker lets the quote be put back after the button; the repair looks
-    // for the marker itself, so no flag is kept for it.
-    if (contains(state.label, u"@{"))
-        state.label = state.labelText + marker::StrayQuoteMarker;
-    else
-        state.label = state.labelText;
+    // before the link. The marker lets the quote be put back after the button.
+    state.strayQuoteMarkerOn = contains(state.label, u"@{");
+    state.label = state.labelText;
+    if (state.strayQuoteMarkerOn)
+        state.label += marker::StrayQuoteMarker;
     replaceAll(state.label, u"&gt;", escapedBracketPlaceholder(16));
     replaceAll(state.label, u"&lt;", escapedBracketPlaceholder(17));
     replaceAll(state.label, u" ", u"&nbsp;");

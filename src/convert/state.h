@@ -42,7 +42,8 @@ struct ProgramState {
 };
 
 // What the link conversion of a body line keeps while it works on the line. Emptied after every
-// written line; a line that is dropped or ends the node mid-way leaves it for the next line.
+// written line; a line that is dropped or ends the node mid-way leaves it for the next line, and the
+// stray-quote flag is only ever overwritten (by each button).
 struct LinkState {
     Text label;
     Text previousLabel;
@@ -51,6 +52,7 @@ struct LinkState {
     Text scanCopy;
     Text target;
     Text pageReference;
+    bool strayQuoteMarkerOn = false;
 
     void emptyForNextLine()
     {

@@ -29,9 +29,18 @@ bool holdsIgnoringCase(TextView line, TextView lowerPattern)
         return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
     };
     const std::size_t lastStart = line.size() - lowerPattern.size();
+    // Only letters have another case: a pattern that starts with "@", a quote or a blank can only
+    // start where that very character stands.
+    const char16_t first = lowerPattern[0];
+    const bool firstIsCaseless = first < 0x80 && !(first >= u'a' && first <= u'z');
     for (std::size_t at = 0; at <= lastStart; ++at) {
-        if (lowered(line[at]) != lowerPattern[0])
+        if (firstIsCaseless) {
+            at = line.find(first, at);
+            if (at == TextView::npos || at > lastStart)
+                return false;
+        } else if (lowered(line[at]) != first) {
             continue;
+        }
         std::size_t matched = 1;
         while (matched < lowerPattern.size() && lowered(line[at + matched]) == lowerPattern[matched])
             ++matched;
