@@ -101,8 +101,8 @@ void takeQuotedTarget(GuideState& guide, Text& line)
     }
 }
 
-// B1: takes the line's first labelled command. False when the loop is to end: no command, or the
-// same label as the pass before.
+// B1: takes the line's first labelled command, unless the line has none or its label is the one
+// the pass before took (the loop then ends).
 enum class TakeResult { NoCommand, SameLabel, Taken };
 
 TakeResult takeLink(RunContext& run, Text& line)
@@ -192,7 +192,8 @@ void replaceButtonsWithoutPage(RunContext& run, Text& line)
         run.guide.warningList.add(u"No node link found: '" + marker::lineForWarning(line) + inFile(run));
     } else {
         if (!containsIgnoreCase(name, u"ftp:") && !containsIgnoreCase(name, u"http:"))
-            run.guide.warningList.add(u"Could not resolve node link: '" + name + inFile(run));
+            run.guide.warningList.add(
+                u"Could not resolve node link: '" + marker::lineForWarning(name) + inFile(run));
         replaceAll(line, kHrefWithoutPage, notFoundAlert(name));
     }
 }
