@@ -1,21 +1,212 @@
 #include "bodyloop.h"
 
+#include "buttonmarkup.h"
 #include "conversionrun.h"
 #include "linekinds.h"
+#include "linemarkers.h"
 #include "linereader.h"
 #include "linewriter.h"
+#include "linkconversion.h"
+#include "markupescape.h"
+#include "paths.h"
+#include "tagconversion.h"
+#include "webaddress.h"
+
+#include <algorithm>
 
 namespace tessarine::convert {
 
-void runBodyLoop(RunContext& /*run*/, LineReader& guide, LineWriter& page, Text& workingLine)
+namespace {
+
+// Characters the restarts of one line may re-read. A line restarts once per link it converts and
+// grows by a button each time, so this lets a line convert some 400 links (real guides have a few
+// dozen at most); a hostile line of thousands stops converting them instead of taking quadratic time.
+constexpr std::size_t kRestartReadBudget = std::size_t { 8 } * 1024 * 1024;
+
+// True when some step could change the line: it holds a character a step looks for, or the word
+// "link" in any letter case (the normalisation turns " alink " and six blanks before "link" into
+// link words anywhere). Lines of plain text skip the steps, which would leave them as they are.
+bool reactsToAnyStep(TextView line, const RunContext& run)
 {
-    // Body lines are written as read until the line conversion lands.
+    if (!run.program.tagTable.everyPlaceholderIsMarked())
+        return true;
+    const bool controlsMatter = run.program.RemoveBadChars == 1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char16_t unit = line[i];
+        switch (unit) {
+        case u'@':
+        case u'\\':
+        case u'"':
+        case u'\'':
+        case u'}':
+        case u'<':
+        case u'>':
+        case u'=':
+        case u':':
+        case u'&':
+        case u'\t':
+        case u'\u00AD':
+            return true;
+        case u'l':
+        case u'L':
+            if (equalsIgnoreCase(line.substr(i, 4), u"link"))
+                return true;
+            break;
+        default:
+            if ((unit >= 0x80 && unit <= 0x86) || (controlsMatter && unit < 0x20))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool holdsCommandCharacter(TextView line)
+{
+    return line.find(u'@') != TextView::npos;
+}
+
+bool isDroppedLine(TextView line)
+{
+    if (!holdsCommandCharacter(line))
+        return false;
+    return contains(line, u"@Index") || holdsIgnoringCase(line, u"@rem link");
+}
+
+// A backslash before "@" is dropped, so an escaped command becomes a live one; two backslashes
+// become one.
+void removeEscapes(Text& line)
+{
+    if (line.find(u'\\') == Text::npos)
+        return;
+    replaceAll(line, u"\\@", u"@");
+    replaceAll(line, u"\\\\", u"\\");
+}
+
+bool isBrowseCommandLine(TextView line)
+{
+    if (!holdsCommandCharacter(line))
+        return false;
+    return holdsIgnoringCase(line, u"@next") || holdsIgnoringCase(line, u"@prev")
+        || holdsIgnoringCase(line, u"@toc");
+}
+
+// A guide's own "<input class=" (escaped just before, or written as "&lt;") would be taken for a
+// button that a restart escaped and be given back its "<": guide text would become a live element.
+void guardGuideInputText(Text& line)
+{
+    if (line.find(u'&') == Text::npos)
+        return;
+    replaceAll(line, u"&lt;input class=", Text(u"&lt;") + marker::GuideTextGuard + u"input class=");
+}
+
+void removeBadCharacters(RunContext& run, Text& line)
+{
+    if (run.program.RemoveBadChars != 1 || line.empty())
+        return;
+    const bool holdsBadCharacter
+        = std::any_of(line.begin(), line.end(), [](char16_t unit) { return unit < 32 && unit != u'\t'; });
+    if (!holdsBadCharacter)
+        return;
+    run.guide.warningList.add(u"Bad Character found: " + marker::lineForWarning(line));
+    line.clear();
+}
+
+void convertTitleCommand(const RunContext& run, Text& line)
+{
+    if (toLower(left(line, 7)) != u"@title ")
+        return;
+    const Text title = removeAll(trimBlanks(midFrom(line, 8)), u"\"");
+    line = u"<script language=\"javascript\">document.title = \""
+        + escapeForScriptString(filePart(run.program.GuidePath)) + u" - " + escapeForScriptString(title)
+        + u"\";</script>";
+}
+
+} // namespace
+
+BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
+{
+    GuideState& guide = run.guide;
+    const TagTable& tagTable = run.program.tagTable;
+
+    if (!reactsToAnyStep(line, run)) {
+        // The line-number anchor does not depend on the line: a number left pending still gets
+        // its ButtonRefList row.
+        placeLineNumber(guide, line);
+        return BodyLineOutcome::Write;
+    }
+    if (isDroppedLine(line))
+        return BodyLineOutcome::Drop;
+    removeEscapes(line);
+
+    bool firstRound = true;
+    std::size_t restartReads = 0;
+    Text roundLine;
+    Text roundLabel;
+    for (;;) {
+        normaliseLinkCommands(line);
+        convertCommandsToPlaceholders(tagTable, line);
+        escapeAngleBrackets(line);
+        if (firstRound)
+            guardGuideInputText(line);
+        if (isBrowseCommandLine(line))
+            return BodyLineOutcome::Drop;
+        replaceAll(line, u" 0}", u" }");
+        if (isEndNodeLine(line)) {
+            marker::removeGuards(line);
+            return BodyLineOutcome::EndOfNode;
+        }
+
+        // The loop's course depends only on the line and the label it starts with; meeting both
+        // again means it would go round for ever, as «@{"Two words" beep} @{"x" link Node}» did.
+        if (!firstRound && line == roundLine && guide.linkState.label == roundLabel) {
+            warnGotStuck(run, line);
+            break;
+        }
+        roundLine = line;
+        roundLabel = guide.linkState.label;
+        if (runButtonLoop(run, line) == ButtonLoopEnd::Finished)
+            break;
+        restartReads += line.size();
+        if (restartReads > kRestartReadBudget) {
+            warnGotStuck(run, line);
+            break;
+        }
+        firstRound = false;
+    }
+
+    quoteButtonMarkup(line);
+    cleanUpAlertLine(tagTable, guide.warningList, line);
+    removeBadCharacters(run, line);
+    linkWebAddress(line);
+    repairButtons(line);
+    closeStrayQuote(guide.linkState.strayQuoteMarkerOn, line);
+    convertTitleCommand(run, line);
+    escapeButtonLabels(line);
+    escapeAlertNames(line);
+    convertPlaceholdersToHtml(tagTable, line);
+    replaceAll(line, u"\u00AD", u"-");
+    reportUnconvertedCommands(tagTable, line, guide.warningList);
+    markButtons(line);
+    repairStrayQuotes(line);
+    removeLeftoverPlaceholders(tagTable, line);
+    moveBracketOutOfWebLinks(line);
+    placeLineNumber(guide, line);
+    marker::removeGuards(line);
+    return BodyLineOutcome::Write;
+}
+
+void runBodyLoop(RunContext& run, LineReader& guide, LineWriter& page, Text& workingLine)
+{
     for (;;) {
         guide.readLine(workingLine);
-        if (isEndNodeLine(workingLine))
+        const BodyLineOutcome outcome = convertBodyLine(run, workingLine);
+        if (outcome == BodyLineOutcome::Drop)
+            continue;
+        if (outcome == BodyLineOutcome::EndOfNode)
             return;
         page.writeLine(workingLine);
         workingLine.clear();
+        run.guide.linkState.emptyForNextLine();
         if (guide.atEnd())
             return;
     }

@@ -12,6 +12,9 @@ void ResetGuideTables(GuideState& guide)
     guide.ButtonRefList.clear();
     guide.LineRefsPresent = false;
     guide.PendingLineNumber.clear();
+    // The original kept the link state program-wide, where a label left by a line that was dropped
+    // mid-way could stop the first link of the next guide from converting.
+    guide.linkState = LinkState();
     guide.warningList.clear();
     guide.sortedWarningCount = 0;
     guide.IndexEntryList.clear();

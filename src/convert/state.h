@@ -41,6 +41,31 @@ struct ProgramState {
     TagTable tagTable;
 };
 
+// What the link conversion of a body line keeps while it works on the line. Emptied after every
+// written line; a line that is dropped or ends the node mid-way leaves it for the next line, and the
+// stray-quote flag is only ever overwritten (by each button).
+struct LinkState {
+    Text label;
+    Text previousLabel;
+    Text labelText;
+    Text linkHead;
+    Text scanCopy;
+    Text target;
+    Text pageReference;
+    bool strayQuoteMarkerOn = false;
+
+    void emptyForNextLine()
+    {
+        label.clear();
+        previousLabel.clear();
+        labelText.clear();
+        linkHead.clear();
+        scanCopy.clear();
+        target.clear();
+        pageReference.clear();
+    }
+};
+
 // One row of the index work file's entries: the sort key (the label) and the whole line.
 struct IndexEntry {
     Text key;
@@ -63,6 +88,7 @@ struct GuideState {
     std::vector<Text> ButtonRefList;
     bool LineRefsPresent = false;
     Text PendingLineNumber;
+    LinkState linkState;
 
     std::vector<IndexEntry> IndexEntryList;
 

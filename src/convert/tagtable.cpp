@@ -91,6 +91,8 @@ bool TagTable::append(Text row)
     entry.lowerCommand = toLower(entry.command);
     entry.html = Text(field(row, u'|', 3));
     entry.placeholder = Text(field(row, u'|', 4));
+    if (!entry.placeholder.empty() && entry.placeholder.find(u'\u0080') == Text::npos)
+        m_everyPlaceholderMarked = false;
     entry.text = std::move(row);
     m_rows.push_back(std::move(entry));
     return true;

@@ -31,6 +31,10 @@ public:
     {
         return m_rows[at(index)].placeholder;
     }
+    // False once a row's fourth field is text without the placeholder character (a macro name with
+    // "|" shifts the fields), which lines without placeholders must still be searched for.
+    [[nodiscard]] bool everyPlaceholderIsMarked() const { return m_everyPlaceholderMarked; }
+
     // Field 1 lower-cased, for matching without regard to case.
     [[nodiscard]] TextView lowerCommand(std::int32_t index) const
     {
@@ -48,6 +52,7 @@ private:
     static std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
     std::vector<Row> m_rows;
+    bool m_everyPlaceholderMarked = true;
 };
 
 } // namespace tessarine::convert

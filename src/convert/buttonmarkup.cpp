@@ -1,0 +1,265 @@
+#include "buttonmarkup.h"
+
+#include "linemarkers.h"
+#include "markupescape.h"
+#include "pageformat.h"
+#include "state.h"
+#include "tagconversion.h"
+#include "warnings.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tessarine::convert {
+
+namespace {
+
+constexpr std::size_t npos = Text::npos;
+constexpr int kLeftoverRemovals = 11;
+constexpr std::size_t kLeftoverReach = 50;
+
+// Where the label of a button that a restart escaped ends: the first "&gt;" after a button's value="
+// with only label characters in between (a label has no blank, quote or bracket: those became
+// "&nbsp;", ended the label, or became placeholders). The original took the line's first "&gt; "
+// instead, which may be the guide's own "> ", and found none behind a link without a target.
+std::size_t findEscapedButtonEnd(TextView line)
+{
+    constexpr TextView kValue = u"value=\"";
+    constexpr TextView kEnd = u"&gt;";
+    for (std::size_t value = line.find(kValue); value != npos; value = line.find(kValue, value + 1)) {
+        // A button's value follows its page reference ('...html'" ') or its alert ('...;" ').
+        const bool followsButtonMarkup
+            = value >= 2 && line[value - 1] == u' ' && (line[value - 2] == u'"' || line[value - 2] == u'\'');
+        if (!followsButtonMarkup)
+            continue;
+        for (std::size_t i = value + kValue.size(); i < line.size(); ++i) {
+            if (line.substr(i, kEnd.size()) == kEnd)
+                return i;
+            const char16_t unit = line[i];
+            if (unit == u' ' || unit == u'"' || unit == u'<' || unit == u'>')
+                break;
+        }
+    }
+    return npos;
+}
+
+// The tail cut: from an escaped button's end to the "}" of its link command becomes "\">",
+// everywhere in the line. The original cut to the line's first "}", which a guide's own "}" before
+// the button could be; a stretch that holds markup belongs to something else, and then only the
+// value is closed.
+bool applyTailCut(Text& line)
+{
+    const std::size_t end = findEscapedButtonEnd(line);
+    if (end == npos)
+        return false;
+    const std::size_t close = line.find(u'}', end);
+    const bool cutsMarkup = close == npos || line.find(u'<', end) < close;
+    if (cutsMarkup) {
+        line.replace(end, 4, u"\">");
+        return true;
+    }
+    const Text stretch = line.substr(end, close - end + 1);
+    replaceAll(line, stretch, u"\">");
+    return true;
+}
+
+// R4. The original took the line's first "}" and removed what followed the first ">" of the 51
+// characters ending there (or of the line's first 51). Three cases of a guide's own "}" are kept
+// from it, since they cut into the guide's text and into the markup: a line without a button has
+// no link command to remove; braces before the first button are the guide's own (taking one left
+// the rest of every link command in the page); a stretch holding "<" runs into other markup (a web
+// link, another button) and is not link text.
+void removeLinkLeftovers(Text& line)
+{
+    for (int removal = 0; removal < kLeftoverRemovals; ++removal) {
+        const std::size_t firstButton = line.find(u"<input class=");
+        if (firstButton == npos)
+            return;
+        const std::size_t close = line.find(u'}', firstButton);
+        if (close == npos)
+            return;
+        const std::size_t start = close >= kLeftoverReach ? close - kLeftoverReach : 0;
+        const TextView window = TextView(line).substr(start, kLeftoverReach + 1);
+        const std::size_t bracket = window.find(u'>');
+        // The line stays as it is, so the remaining rounds would find the same brace.
+        if (bracket == npos)
+            return;
+        const Text after(window.substr(bracket + 1));
+        if (after.find(u'<') != Text::npos)
+            return;
+        replaceAll(line, after, u"");
+    }
+}
+
+Text escapedLabel(TextView label)
+{
+    Text escaped = replaced(label, u"'", u"&acute;");
+    replaceAll(escaped, u"\"", u"&quot;");
+    return escaped;
+}
+
+} // namespace
+
+void quoteButtonMarkup(Text& line)
+{
+    // Every pattern below holds "=" or "'".
+    if (line.find_first_of(u"='") == npos)
+        return;
+    if (contains(line, u"value=")) {
+        replaceAll(line, u"value=", u"value=\"");
+        replaceAll(line, u"> ", u"\">");
+        // Every ">" left here ends the label of a button made since the last restart. The blank
+        // after it closed the value above; a link without a target ("}" follows), one cut off by
+        // the end of its line, or "LINK" run into the target leave none, and the original left
+        // such a value open to swallow the page up to the next double quote.
+        for (std::size_t end = line.find(u'>'); end != npos; end = line.find(u'>', end + 1)) {
+            if (end == 0 || line[end - 1] != u'"')
+                line.insert(end++, 1, u'"');
+        }
+    }
+    replaceAll(line, u"class=button2", u"class=\"button2\"");
+    replaceAll(line, u"type=button", u"type=\"button\"");
+    replaceAll(line, u"onclick=window", u"onclick=\"window");
+    replaceAll(line, u".html'", u".html'\"");
+}
+
+void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line)
+{
+    if (contains(line, u'}') || !contains(line, u"javascript:alert('")
+        || !contains(line, u"specialtagconvert"))
+        return;
+    removePlaceholders(table, line);
+    if (!warnings.empty() && contains(warnings.last(), u"\u0080\u0080specialtagconvert")) {
+        const Text afterFirstButton(field(line, u'>', 2));
+        replaceAll(line, u"\">" + afterFirstButton, u"\">");
+        removePlaceholders(table, warnings.last());
+    }
+}
+
+void repairButtons(Text& line)
+{
+    // An escaped button holds "&", a made one "<".
+    if (line.find_first_of(u"&<") == npos)
+        return;
+    if (contains(line, u"&lt;input class=")) {
+        replaceAll(line, u"&lt;input class=", u"<input class=");
+        applyTailCut(line);
+    }
+    // The original cut eleven more times, and once more when a "}" was left. An index line of 26
+    // links has 24 escaped buttons; the ones beyond the thirteenth kept an open value that swallowed
+    // the rest of the line. Each cut closes one button, so this ends.
+    while (applyTailCut(line)) { }
+    removeLinkLeftovers(line);
+}
+
+void closeStrayQuote(bool strayQuoteMarkerOn, Text& line)
+{
+    if (line.find(marker::StrayQuoteMarker) == npos)
+        return;
+    if (strayQuoteMarkerOn)
+        replaceAll(line, marker::StrayQuoteMarker + u"\">", u"\">\"");
+    // The flag is the last button's, so the original left the marker of an earlier button in its
+    // label, where it showed as "??specialtagconvertaa??".
+    replaceAll(line, marker::StrayQuoteMarker, u"");
+}
+
+void escapeButtonLabels(Text& line)
+{
+    if (!contains(line, u"value=\""))
+        return;
+    Text copy = replaced(line, u"value=\"", Text(1, marker::LabelOpen));
+    replaceAll(copy, u"\">", Text(1, marker::LabelClose));
+    const std::int64_t labels = countOf(copy, Text(1, marker::LabelOpen));
+    std::vector<Text> escapedAlready;
+    std::size_t rest = 0;
+    for (std::int64_t i = 0; i < labels; ++i) {
+        const std::size_t open = copy.find(marker::LabelOpen, rest);
+        const std::size_t close = copy.find(marker::LabelClose, rest);
+        // Without a pair the rest of the copy does not move, and no later round finds one either.
+        if (open == npos || close == npos || close < open)
+            break;
+        const Text label = copy.substr(open + 1, close - open - 1);
+        rest = close + 1;
+        // A button's label holds no blank (it became "&nbsp;") and no bracket. A stretch with one
+        // runs from the guide's own "value=" to the "\">" of other markup, such as a web link, whose
+        // quotes the original escaped into "&quot;".
+        if (label.find_first_of(u" <>") != Text::npos)
+            continue;
+        const Text escaped = escapedLabel(label);
+        // Every occurrence of a label is escaped at its first round; repeating it finds nothing.
+        if (escaped == label
+            || std::find(escapedAlready.begin(), escapedAlready.end(), label) != escapedAlready.end())
+            continue;
+        replaceAll(line, u"value=\"" + label + u"\">", u"value=\"" + escaped + u"\">");
+        escapedAlready.push_back(label);
+    }
+}
+
+void escapeAlertNames(Text& line)
+{
+    if (!contains(line, marker::AlertNameOpen) || !contains(line, marker::AlertNameClose))
+        return;
+    const std::int64_t names = countOf(line, Text(1, marker::AlertNameOpen));
+    const Text copy = line;
+    std::size_t rest = 0;
+    for (std::int64_t i = 0; i < names; ++i) {
+        const std::size_t open = copy.find(marker::AlertNameOpen, rest);
+        const std::size_t close = copy.find(marker::AlertNameClose, rest);
+        if (open == npos || close == npos || close < open)
+            break;
+        const Text stretch = copy.substr(open, close - open + 1);
+        rest = close + 1;
+        Text escaped = stretch;
+        std::replace(escaped.begin(), escaped.end(), marker::AlertNameOpen, u'[');
+        std::replace(escaped.begin(), escaped.end(), marker::AlertNameClose, u']');
+        replaceAll(escaped, u"'", u"&acute;");
+        replaceAll(escaped, u"\"", u"&quot;");
+        replaceAll(line, stretch, escaped);
+    }
+}
+
+void markButtons(Text& line)
+{
+    static const Text marked = Text(page::ButtonMarker) + u"<input class=\"";
+    replaceAll(line, u"<input class=\"", marked);
+}
+
+void repairStrayQuotes(Text& line)
+{
+    if (line.find(u'"') == npos)
+        return;
+    // What is left of a quoted target that R4 could not reach (it lies more than 50 characters
+    // behind the button) follows the button's closing "\">" directly, or after the double quote R5
+    // put back. The original removed a stretch as long as the position of the line's first "\"}",
+    // starting at that quote, which took the rest of the line with it; here only the target goes, up
+    // to its "\"}", and only when it holds no blank and no markup.
+    for (std::size_t closed = line.find(u"\">\""); closed != npos; closed = line.find(u"\">\"", closed + 2)) {
+        std::size_t start = closed + 2;
+        if (start + 1 < line.size() && line[start + 1] == u'"')
+            ++start;
+        const std::size_t end = line.find(u"\"}", start + 1);
+        if (end == npos)
+            continue;
+        const TextView rest = TextView(line).substr(start, end + 2 - start);
+        if (rest.find_first_of(u" <>") == TextView::npos)
+            line.erase(start, end + 2 - start);
+    }
+    replaceAll(line, u"\"}", u"\"");
+}
+
+void placeLineNumber(GuideState& guide, Text& line)
+{
+    if (numericValue(guide.PendingLineNumber) <= 0)
+        return;
+    const Text& pageReference = guide.linkState.pageReference;
+    // The number is guide text and lands in a script string: it is encoded (digits pass unchanged).
+    replaceAll(line, pageReference, pageReference + u"#" + percentEncodeAddressPart(guide.PendingLineNumber));
+    guide.LineRefsPresent = true;
+    if (guide.ButtonRefList.size() <= static_cast<std::size_t>(capacity::ButtonRefList))
+        guide.ButtonRefList.push_back(pageReference + u"|" + guide.PendingLineNumber);
+    else
+        noteLimitReached(guide, LimitKind::ButtonRefList);
+    guide.PendingLineNumber.clear();
+}
+
+} // namespace tessarine::convert

@@ -1,0 +1,294 @@
+#include "linkconversion.h"
+
+#include "conversionrun.h"
+#include "linemarkers.h"
+#include "markupescape.h"
+#include "programinfo.h"
+#include "tagconversion.h"
+#include "warnings.h"
+
+namespace tessarine::convert {
+
+namespace {
+
+constexpr std::size_t npos = Text::npos;
+
+// Case-insensitive replacements asked first whether the line holds the pattern at all, which most
+// lines do not; the lower-cased copy that tells whether the matches already read as the replacement
+// is made only then.
+class FoldedLine {
+public:
+    explicit FoldedLine(Text& line)
+        : m_line(line)
+    {
+    }
+
+    void replaceIgnoringCase(TextView lowerFrom, TextView to)
+    {
+        if (!holdsIgnoringCase(m_line, lowerFrom) || everyMatchReads(lowerFrom, to))
+            return;
+        replaceAllIgnoreCase(m_line, lowerFrom, to);
+    }
+
+    void replace(TextView from, TextView to) { replaceAll(m_line, from, to); }
+
+private:
+    // Upper-casing "\" link" finds its matches already upper-cased on every restart of a line of
+    // links; such a replacement changes nothing and is skipped.
+    [[nodiscard]] bool everyMatchReads(TextView lowerFrom, TextView to) const
+    {
+        if (lowerFrom.size() != to.size())
+            return false;
+        const Text lower = toLower(m_line);
+        for (std::size_t at = lower.find(lowerFrom); at != npos;
+             at = lower.find(lowerFrom, at + lowerFrom.size())) {
+            if (TextView(m_line).substr(at, to.size()) != to)
+                return false;
+        }
+        return true;
+    }
+
+    Text& m_line;
+};
+
+constexpr std::int32_t kLastPass = 30;
+constexpr std::int32_t kLastInnerIteration = 40;
+constexpr std::int32_t kStuckLimit = 200;
+constexpr std::size_t kTargetScanLength = 500;
+constexpr std::size_t kScanCopyLength = 5000;
+
+constexpr char16_t kEmptyTargetAlert[]
+    = u"\"javascript:alert('This button is without any node reference!\\nThe author of the .guide most "
+      u"likely forgot to write/configure it.');\"";
+constexpr char16_t kButtonWithoutPage[] = u"onclick=window.location.href=''";
+constexpr char16_t kHrefWithoutPage[] = u"window.location.href=''";
+
+Text notFoundAlert(TextView name)
+{
+    return Text(u"\"javascript:alert('The node ") + marker::AlertNameOpen + escapeForAlertText(name)
+        + marker::AlertNameClose + u"- is not supported\\nSeems to be external file linking.');\"";
+}
+
+Text externalFileAlert(TextView labelText, TextView name)
+{
+    return Text(u"\"javascript:alert('The button ") + marker::AlertNameOpen + escapeForAlertText(labelText)
+        + marker::AlertNameClose + u" links to an external file:\\n" + escapeForAlertText(name)
+        + u"\\n\\nThis viewer does not support that!');\"";
+}
+
+Text inFile(const RunContext& run)
+{
+    return u"' in file: " + currentPageFileName(run.guide);
+}
+
+// B1.4: a quoted target loses its blanks in the line; a number after it becomes the pending line
+// number and leaves the line, the target keeping its closing quote.
+void takeQuotedTarget(GuideState& guide, Text& line)
+{
+    const std::size_t at = line.find(u" LINK \"");
+    if (at == npos)
+        return;
+    const TextView tailOfLine = trimBlanks(TextView(line).substr(at));
+    const Text tail(trimBlanks(field(midFrom(tailOfLine, 5), u'}', 1)));
+    replaceAll(line, tail, removeAll(tail, u" "));
+    if (contains(tail, u"\" ")) {
+        guide.PendingLineNumber = Text(trimBlanks(field(tail, u'"', 3)));
+        // The original replaced the closing quote with the number, which left the target's opening
+        // quote unmatched: every later link of the line then looked as if the guide had opened a
+        // quote before it, and got a stray double quote after its button.
+        if (numericValue(guide.PendingLineNumber) > 0)
+            replaceAll(line, u"\"" + guide.PendingLineNumber + u"}", u"\"}");
+    }
+}
+
+// B1: takes the line's first labelled command, unless the line has none or its label is the one
+// the pass before took (the loop then ends).
+enum class TakeResult { NoCommand, SameLabel, Taken };
+
+TakeResult takeLink(RunContext& run, Text& line)
+{
+    LinkState& state = run.guide.linkState;
+    const std::size_t open = line.find(u"@{\"");
+    if (open == npos)
+        return TakeResult::NoCommand;
+    state.previousLabel = state.label;
+    state.label = Text(field(line, u'"', 2));
+    if (state.previousLabel == state.label)
+        return TakeResult::SameLabel;
+
+    const std::size_t labelStart = open + 3;
+    const std::size_t labelEnd = line.find(u'"', labelStart);
+    state.labelText = labelEnd == npos ? Text() : line.substr(labelStart, labelEnd - labelStart);
+    state.linkHead = u"@{\"" + state.labelText + u"\" LINK";
+
+    takeQuotedTarget(run.guide, line);
+    // Each pattern starts with a double quote and two blanks.
+    if (contains(line, u" LINK ") && contains(line, u"\"  ")) {
+        for (std::size_t blanks = 2; blanks <= 10; ++blanks)
+            replaceAll(line, u"\"" + Text(blanks, u' ') + u"LINK ", u"\" LINK ");
+    }
+    replaceAll(line, u"\"\"", u"\"");
+    state.scanCopy = line;
+    return TakeResult::Taken;
+}
+
+// B2: the next target of the scan copy; false when the copy holds no further link.
+bool takeNextTarget(LinkState& state)
+{
+    const std::size_t at = state.scanCopy.find(u"\" LINK");
+    if (at == npos)
+        return false;
+    const TextView following = TextView(state.scanCopy).substr(at + 6, kTargetScanLength);
+    const std::size_t close = following.find(u'}');
+    Text target(close == npos ? TextView() : trimBlanks(following.substr(0, close)));
+    target = removeAll(target, u"\" 0");
+    target = removeAll(target, u"\"");
+    target = Text(trimBlanks(target));
+
+    // The link just taken is folded to lower case without blanks in the copy, so the next search
+    // finds the line's next link.
+    state.scanCopy = state.scanCopy.substr(at, kScanCopyLength);
+    const Text taken(trimBlanks(field(state.scanCopy, u'}', 1)));
+    replaceAll(state.scanCopy, taken, removeAll(toLower(taken), u" "));
+
+    replaceAll(target, u"'", u"\u00B4");
+    state.target = std::move(target);
+    return true;
+}
+
+// B3.
+const Text& escapedBracketPlaceholder(std::int32_t row)
+{
+    static const Text greater = TagTable::placeholder(16);
+    static const Text less = TagTable::placeholder(17);
+    return row == 16 ? greater : less;
+}
+
+void lookUpTarget(RunContext& run)
+{
+    LinkState& state = run.guide.linkState;
+    state.pageReference.clear();
+    Text pageName;
+    // A node key holding "|" makes the second field of its row guide text; it goes into a script
+    // string, so it is encoded (page file names pass unchanged).
+    if (run.guide.nodeTable.lookup(state.target, pageName))
+        state.pageReference = percentEncodeAddressPart(pageName);
+    replaceAll(state.labelText, u"&gt;", escapedBracketPlaceholder(16));
+    replaceAll(state.labelText, u"&lt;", escapedBracketPlaceholder(17));
+}
+
+// B5.5: buttons whose page reference is empty become alert buttons.
+void replaceButtonsWithoutPage(RunContext& run, Text& line)
+{
+    if (!contains(line, kButtonWithoutPage))
+        return;
+    Text name(trimBlanks(field(trimBlanks(field(line, u'>', 2)), u'}', 1)));
+    name = removeAll(name, u"\"");
+    lowerInPlace(name);
+    if (contains(name, u'\\')) {
+        replaceAll(line, kHrefWithoutPage, externalFileAlert(run.guide.linkState.labelText, name));
+    } else if (name.empty()) {
+        replaceAll(line, kHrefWithoutPage, kEmptyTargetAlert);
+        run.guide.warningList.add(u"No node link found: '" + marker::lineForWarning(line) + inFile(run));
+    } else {
+        if (!containsIgnoreCase(name, u"ftp:") && !containsIgnoreCase(name, u"http:"))
+            run.guide.warningList.add(
+                u"Could not resolve node link: '" + marker::lineForWarning(name) + inFile(run));
+        replaceAll(line, kHrefWithoutPage, notFoundAlert(name));
+    }
+}
+
+// B5; true when the line must restart.
+bool makeButton(RunContext& run, Text& line)
+{
+    LinkState& state = run.guide.linkState;
+    // The line's first quoted stretch is not this link's label when the guide opened a double quote
+    // before the link. The marker lets the quote be put back after the button.
+    state.strayQuoteMarkerOn = contains(state.label, u"@{");
+    state.label = state.labelText;
+    if (state.strayQuoteMarkerOn)
+        state.label += marker::StrayQuoteMarker;
+    replaceAll(state.label, u"&gt;", escapedBracketPlaceholder(16));
+    replaceAll(state.label, u"&lt;", escapedBracketPlaceholder(17));
+    replaceAll(state.label, u" ", u"&nbsp;");
+
+    replaceAll(line, state.linkHead,
+        u"<input class=button2 type=button onclick=window.location.href='" + state.pageReference + u"' value="
+            + state.label + u">");
+    if (countOf(line, u"@{") > 1)
+        return true;
+    replaceButtonsWithoutPage(run, line);
+    return false;
+}
+
+} // namespace
+
+void normaliseLinkCommands(Text& line)
+{
+    FoldedLine folded(line);
+    const bool holdsCommand = line.find(u'@') != npos;
+    if (holdsCommand)
+        folded.replaceIgnoringCase(u"@node", u"@NODE");
+    if (contains(line, u"@{") && contains(line, u" link ") && contains(line, u'}')
+        && contains(TextBetween(line, u"\"", u"}"), u" link ")) {
+        folded.replace(u" link ", u" LINK ");
+    }
+    if (contains(line, u"@{") && contains(line, u'}') && contains(line, u'\t')
+        && contains(field(TextBetween(line, u"\"", u"}"), u'"', 2), u'\t')) {
+        folded.replace(u"\t", u" ");
+        folded.replace(u" link ", u" LINK ");
+    }
+    if (holdsCommand)
+        folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
+    // The remaining case-insensitive patterns all hold "link" or a double quote.
+    const bool holdsLinkWord = holdsIgnoringCase(line, u"link");
+    const bool holdsQuote = line.find(u'"') != npos;
+    if (holdsLinkWord)
+        folded.replaceIgnoringCase(u" alink ", u" LINK ");
+    if (holdsQuote) {
+        folded.replaceIgnoringCase(u"\" system \"", u"\" LINK \"");
+        folded.replaceIgnoringCase(u"\" link", u"\" LINK");
+    }
+    folded.replace(u" }", u"}");
+    if (holdsLinkWord)
+        folded.replaceIgnoringCase(u"      link", u" LINK");
+    folded.replace(u"@{ \"", u"@{\"");
+    if (contains(line, u"@{") && contains(line, u'}') && contains(line, u"LINK"))
+        folded.replace(u"\t", u" ");
+}
+
+void warnGotStuck(RunContext& run, TextView line)
+{
+    run.guide.warningList.add(
+        Text(ApplicationName) + u" got stuck with line: '" + marker::lineForWarning(line) + inFile(run));
+}
+
+ButtonLoopEnd runButtonLoop(RunContext& run, Text& line)
+{
+    LinkState& state = run.guide.linkState;
+    std::int32_t stuck = 0;
+    for (std::int32_t pass = 0; pass <= kLastPass; ++pass) {
+        const TakeResult taken = takeLink(run, line);
+        if (taken == TakeResult::SameLabel)
+            return ButtonLoopEnd::Finished;
+        // Later passes would find the same line without a command.
+        if (taken == TakeResult::NoCommand)
+            return ButtonLoopEnd::Finished;
+
+        for (std::int32_t inner = 0; inner <= kLastInnerIteration; ++inner) {
+            // The scan copy does not change once it holds no link, so later iterations find none.
+            if (!takeNextTarget(state))
+                break;
+            lookUpTarget(run);
+            if (++stuck == kStuckLimit) {
+                pass = kLastPass;
+                warnGotStuck(run, line);
+            }
+            if (makeButton(run, line))
+                return ButtonLoopEnd::Restart;
+        }
+    }
+    return ButtonLoopEnd::Finished;
+}
+
+} // namespace tessarine::convert

@@ -1,0 +1,92 @@
+#include "markupescape.h"
+
+#include "cp1252.h"
+
+namespace tessarine::convert {
+
+namespace {
+
+bool isUnreservedInAddress(char16_t unit)
+{
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9')
+        || unit == u'-' || unit == u'.' || unit == u'_' || unit == u'~';
+}
+
+void appendPercentByte(Text& out, unsigned char byte)
+{
+    constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    out += u'%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0x0F];
+}
+
+} // namespace
+
+Text escapeForAlertText(TextView text)
+{
+    Text out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        switch (unit) {
+        case u'\'':
+            out += u"&acute;";
+            break;
+        case u'"':
+            out += u"&quot;";
+            break;
+        case u'\\':
+            out += u"\\\\";
+            break;
+        case u'&':
+            if (text.substr(i, 4) == u"&lt;" || text.substr(i, 4) == u"&gt;")
+                out += u'&';
+            else
+                out += u"&amp;";
+            break;
+        default:
+            out += unit;
+        }
+    }
+    return out;
+}
+
+Text escapeForScriptString(TextView text)
+{
+    Text out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == u'\\' || unit == u'"') {
+            out += u'\\';
+            out += unit;
+        } else if (unit == u'<' && i + 1 < text.size() && text[i + 1] == u'/'
+            && equalsIgnoreCase(text.substr(i + 2, 6), u"script")) {
+            out += u"<\\/";
+            ++i;
+        } else {
+            out += unit;
+        }
+    }
+    return out;
+}
+
+Text percentEncodeAddressPart(TextView text)
+{
+    Text out;
+    out.reserve(text.size());
+    for (const char16_t unit : text) {
+        if (isUnreservedInAddress(unit))
+            out += unit;
+        else
+            appendPercentByte(out, encodeCp1252(unit));
+    }
+    return out;
+}
+
+Text escapeWebAddressForHref(TextView address)
+{
+    return replaced(address, u"\"", u"%22");
+}
+
+} // namespace tessarine::convert

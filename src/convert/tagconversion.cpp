@@ -1,0 +1,151 @@
+#include "tagconversion.h"
+
+#include "linemarkers.h"
+#include "tables.h"
+#include "tagtable.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tessarine::convert {
+
+namespace {
+
+bool holdsPlaceholderCharacter(TextView line)
+{
+    return line.find(marker::Placeholder) != TextView::npos;
+}
+
+} // namespace
+
+bool holdsIgnoringCase(TextView line, TextView lowerPattern)
+{
+    if (lowerPattern.empty() || lowerPattern.size() > line.size())
+        return false;
+    // Most characters are ASCII, whose lower case is plain; the others ask the case mapping.
+    const auto lowered = [](char16_t unit) {
+        if (unit >= 0x80)
+            return toLower(unit);
+        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
+    };
+    const std::size_t lastStart = line.size() - lowerPattern.size();
+    // Only letters have another case: a pattern that starts with "@", a quote or a blank can only
+    // start where that very character stands.
+    const char16_t first = lowerPattern[0];
+    const bool firstIsCaseless = first < 0x80 && !(first >= u'a' && first <= u'z');
+    for (std::size_t at = 0; at <= lastStart; ++at) {
+        if (firstIsCaseless) {
+            at = line.find(first, at);
+            if (at == TextView::npos || at > lastStart)
+                return false;
+        } else if (lowered(line[at]) != first) {
+            continue;
+        }
+        std::size_t matched = 1;
+        while (matched < lowerPattern.size() && lowered(line[at + matched]) == lowerPattern[matched])
+            ++matched;
+        if (matched == lowerPattern.size())
+            return true;
+    }
+    return false;
+}
+
+void convertCommandsToPlaceholders(const TagTable& table, Text& line)
+{
+    // Every command starts with "@", which no other character lower-cases to; most lines have none
+    // and skip the rows altogether, and the others are compared with each row only where an "@"
+    // stands.
+    if (line.find(u'@') == Text::npos)
+        return;
+    std::vector<std::size_t> commandStarts;
+    const auto findCommandStarts = [&]() {
+        commandStarts.clear();
+        for (std::size_t at = line.find(u'@'); at != Text::npos; at = line.find(u'@', at + 1))
+            commandStarts.push_back(at);
+    };
+    const auto startsHere = [&](std::size_t at, TextView command) {
+        if (line.size() - at < command.size())
+            return false;
+        for (std::size_t i = 1; i < command.size(); ++i) {
+            if (toLower(line[at + i]) != command[i])
+                return false;
+        }
+        return true;
+    };
+    findCommandStarts();
+    const std::int32_t rows = table.TagCount();
+    for (std::int32_t row = 0; row < rows; ++row) {
+        const TextView command = table.lowerCommand(row);
+        if (command.empty())
+            continue;
+        const bool found = command.front() == u'@' ? std::any_of(commandStarts.begin(), commandStarts.end(),
+                               [&](std::size_t at) { return startsHere(at, command); })
+                                                   : holdsIgnoringCase(line, command);
+        if (!found)
+            continue;
+        replaceAllIgnoreCase(line, command, table.placeholderField(row));
+        findCommandStarts();
+        if (commandStarts.empty())
+            return;
+    }
+}
+
+void escapeAngleBrackets(Text& line)
+{
+    if (line.find_first_of(u"<>") == Text::npos)
+        return;
+    replaceAll(line, u"<", u"&lt;");
+    replaceAll(line, u">", u"&gt;");
+}
+
+void convertPlaceholdersToHtml(const TagTable& table, Text& line)
+{
+    // A macro name holding "|" shifts the fields of its row, so its fourth field can be plain text
+    // that must be replaced in every line; only without such rows may a line skip this phase.
+    const bool canSkip = table.everyPlaceholderIsMarked();
+    if (canSkip && !holdsPlaceholderCharacter(line))
+        return;
+    const std::int32_t rows = table.TagCount();
+    for (std::int32_t row = 0; row < rows; ++row) {
+        replaceAll(line, table.placeholderField(row), table.html(row));
+        if (canSkip && !holdsPlaceholderCharacter(line))
+            return;
+    }
+}
+
+void reportUnconvertedCommands(const TagTable& table, TextView line, WarningList& warnings)
+{
+    if (line.find(u"@{") == TextView::npos)
+        return;
+    const Text shown = marker::lineForWarning(line);
+    const std::int32_t rows = table.TagCount();
+    for (std::int32_t row = 0; row < rows; ++row) {
+        if (!contains(line, table.command(row)))
+            warnings.add(shown);
+    }
+}
+
+void removeLeftoverPlaceholders(const TagTable& table, Text& line)
+{
+    const std::int32_t last = table.TagCount();
+    for (std::int32_t number = 0; number <= last; ++number) {
+        if (!holdsPlaceholderCharacter(line))
+            return;
+        // One U+0080 in front first, as the original did: a whole leftover placeholder thereby loses
+        // all but its first character, which stays in the line.
+        replaceAll(line, Text(u"\u0080specialtagconvert") + fourDigits(number) + u"\u0080\u0080", u"");
+        replaceAll(line, TagTable::placeholder(number), u"");
+    }
+}
+
+void removePlaceholders(const TagTable& table, Text& text)
+{
+    const std::int32_t last = table.TagCount();
+    for (std::int32_t number = 0; number <= last; ++number) {
+        if (!holdsPlaceholderCharacter(text))
+            return;
+        replaceAll(text, TagTable::placeholder(number), u"");
+    }
+}
+
+} // namespace tessarine::convert
