@@ -287,6 +287,9 @@ TEST_P(BodyCaseTest, ConvertsToTheExpectedPage)
     std::string error;
     const std::string guide = guideBytes(c, error);
     ASSERT_TRUE(error.empty()) << where << ": " << error;
+    // The resolution pass uses the rows up; they are compared as the first pass left them.
+    std::vector<Text> lineReferences;
+    fixture.ui.onFirstPassFinished = [&] { lineReferences = fixture.guide.ButtonRefList; };
     ASSERT_EQ(fixture.convert(fixture.writeGuide("demo.guide", guide)), RunOutcome::Converted) << where;
     ASSERT_GE(fixture.guide.PageCount, 9) << where;
 
@@ -306,9 +309,8 @@ TEST_P(BodyCaseTest, ConvertsToTheExpectedPage)
     EXPECT_TRUE(warnings == expectedWarnings) << where << "\n  warnings (- expected, + actual):\n"
                                               << difference(expectedWarnings, warnings);
 
-    EXPECT_TRUE(fixture.guide.ButtonRefList == c.lineReferences)
-        << where << "\n  line references (- expected, + actual):\n"
-        << difference(c.lineReferences, fixture.guide.ButtonRefList);
+    EXPECT_TRUE(lineReferences == c.lineReferences)
+        << where << "\n  line references (- expected, + actual):\n" << difference(c.lineReferences, lineReferences);
     EXPECT_EQ(fixture.guide.LineRefsPresent, !c.lineReferences.empty()) << where;
 }
 

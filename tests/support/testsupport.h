@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -42,7 +43,12 @@ public:
         progressLabel = Text(label);
         progressMaximum = maximum;
     }
-    void firstPassFinished(const convert::FirstPassReport& report) override { firstPass.push_back(report); }
+    void firstPassFinished(const convert::FirstPassReport& report) override
+    {
+        firstPass.push_back(report);
+        if (onFirstPassFinished)
+            onFirstPassFinished();
+    }
 
     std::vector<Message> messages;
     std::vector<Message> questions;
@@ -50,6 +56,8 @@ public:
     std::vector<convert::FirstPassReport> firstPass;
     std::optional<Text> chosenFile;
     bool answerYes = true;
+    // Lets a test look at the tables between the first pass and the resolution pass.
+    std::function<void()> onFirstPassFinished;
     Text progressLabel;
     std::int32_t progressMaximum = -1;
 };
