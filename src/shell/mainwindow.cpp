@@ -11,6 +11,7 @@
 #include "platformfolders.h"
 #include "programinfo.h"
 #include "qtext.h"
+#include "search.h"
 #include "searchexportactions.h"
 #include "settingsdialog.h"
 #include "shelluserinterface.h"
@@ -30,7 +31,6 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -111,7 +111,8 @@ MainWindow::MainWindow(
     setAcceptDrops(true);
 
     m_userInterface = std::make_unique<ShellUserInterface>(*this, desktop);
-    m_searchExport = std::make_unique<SearchExportActions>(program, guide, *this);
+    m_searchExport
+        = std::make_unique<SearchExportActions>(program, guide, *this, *m_userInterface, desktop);
     m_unpacker = createGuideUnpacker();
 
     createActions();
@@ -475,6 +476,7 @@ void MainWindow::runConversion()
 
 void MainWindow::conversionAccepted()
 {
+    m_searchExport->clearSearchHits();
     m_guideControlsEnabled = true;
     m_navigation.conversionAccepted();
     m_historyWindow->clearLines();
@@ -501,9 +503,18 @@ void MainWindow::conversionFinished()
 
 void MainWindow::showGeneratedPage(const QString& path)
 {
-    navigateTo(path);
+    // The view is pointed at the plain path; the address it shows and the history keep is the one the
+    // viewer forms for every local page.
+    navigateTo(fileAddress(path));
     m_navigation.generatedPageShown();
     afterEvent();
+}
+
+void MainWindow::showPrintPending()
+{
+    m_navigation.printPending();
+    showNavigationState();
+    updateActions();
 }
 
 // ---- Web view events --------------------------------------------------------------------------
@@ -581,8 +592,8 @@ void MainWindow::printRequested()
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(m_printer.get(), this);
-    if (dialog.exec() == QDialog::Accepted)
+    // The view prints in the background and uses the printer until it reports printFinished.
+    if (m_desktop.choosePrinter(this, *m_printer))
         m_view->print(m_printer.get());
 }
 
@@ -748,7 +759,8 @@ void MainWindow::searchFromReturnKey()
 void MainWindow::startSearch()
 {
     const bool exact = m_exactBox->isChecked();
-    m_searchExport->search(prepareSearchTerm(m_searchBox->text(), exact), exact);
+    const QString SearchTerm = toQString(searchexport::prepareSearchTerm(toText(m_searchBox->text()), exact));
+    m_searchExport->search(SearchTerm, exact);
     afterEvent();
 }
 

@@ -56,8 +56,10 @@ public:
     void conversionFinished();
 
     // Shows a page the program wrote into the work folder (search results, print page), by its plain
-    // path; both Browse buttons go off.
+    // path, under the address "file://" + path; both Browse buttons go off.
     void showGeneratedPage(const QString& path);
+    // The print page is being written: both Browse buttons go off and the counter reads "Page: 1/1".
+    void showPrintPending();
 
     // Removes the work folder and writes the configuration file; runs once, for Quit and for closing
     // the window alike.

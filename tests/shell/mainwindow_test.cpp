@@ -54,6 +54,12 @@ void startOnManual(Viewer& viewer)
     WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
 }
 
+void goToSecondPage(Viewer& viewer)
+{
+    viewer.click(QStringLiteral("browseForwardAction"));
+    WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -519,37 +525,202 @@ private slots:
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Short.guide"));
     }
 
-    void searchTrigger_preparesSearchTermFromBoxAndExact()
+    void search_returnInBoxShowsResultsAsOnePage()
     {
         Viewer viewer;
         startOnManual(viewer);
-        shell::SearchExportActions& actions = viewer.window->searchExportActions();
+        goToSecondPage(viewer);
         auto* box = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
-        auto* exact = viewer.child<QCheckBox>(QStringLiteral("exactBox"));
+        const shell::SearchExportActions& actions = viewer.window->searchExportActions();
 
-        viewer.click(QStringLiteral("searchAction"));
+        // Return belongs to the control that has the focus: in the web view it does not search.
+        box->setText(QStringLiteral("  PAGE "));
+        viewer.window->activateWindow();
+        viewer.window->webView()->setFocus();
+        QTest::keyClick(viewer.viewInput(), Qt::Key_Return);
         QVERIFY(actions.lastSearchTerm().isNull());
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html")));
 
-        box->setText(QStringLiteral("  Disk  "));
-        exact->setChecked(true);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(actions.lastSearchTerm(), QStringLiteral("page"));
+        const QString searchPage = viewer.workFolder() + QStringLiteral("Tessarine_search.html");
+        const QString address = QStringLiteral("file://") + searchPage;
+        QCOMPARE(viewer.window->currentAddress(), address);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
+        QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Search results..."));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
+        QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> ") + address);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+        QCOMPARE(viewer.history().HistoryIndex(), 2);
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
+        QVERIFY(viewer.desktop.messages.isEmpty());
+
+        // One line on each node page, and the main page's link line, holds "page".
+        QCOMPARE(actions.searchHits().count(), 5);
+        QCOMPARE(viewer.evaluate(QStringLiteral("document.querySelectorAll('a').length")).toInt(), 5);
+        QVERIFY(viewer.evaluate(QStringLiteral("document.body.innerText"))
+                    .toString()
+                    .startsWith(QStringLiteral("Searched for: 'page' - 5 hits in ")));
+
+        // A hit leads to its page, which arrives as any page does.
+        viewer.evaluate(QStringLiteral("document.querySelectorAll('a')[3].click(); true"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 3\\4"));
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 3);
+
+        // A new guide takes the old hits away.
+        viewer.window->openGuideFromCommandLine(viewer.rootPath(QStringLiteral("my guides/Manual.guide")));
+        QCOMPARE(actions.searchHits().count(), 0);
+    }
+
+    void search_withoutHitsLeavesPageAsItWas_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<QString>("term");
+        // "manual" ends its line with a full stop, so no blank follows it.
+        QTest::newRow("exact word") << QStringLiteral("Manual") << true << true << QStringLiteral(" Manual ");
+        QTest::newRow("missing word") << QStringLiteral(" Nowhere") << false << false
+                                      << QStringLiteral("nowhere");
+        QTest::newRow("only blanks") << QStringLiteral("   ") << false << true << QString();
+    }
+    void search_withoutHitsLeavesPageAsItWas()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exact);
+        QFETCH(bool, byButton);
+        QFETCH(QString, term);
+        Viewer viewer;
+        startOnManual(viewer);
+        goToSecondPage(viewer);
+        auto* box = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
+        viewer.child<QCheckBox>(QStringLiteral("exactBox"))->setChecked(exact);
+
+        // An empty box searches neither way.
         viewer.click(QStringLiteral("searchAction"));
-        QCOMPARE(actions.lastSearchTerm(), QStringLiteral(" Disk "));
-
-        exact->setChecked(false);
         viewer.window->activateWindow();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(actions.lastSearchTerm(), QStringLiteral("disk"));
+        QVERIFY(viewer.window->searchExportActions().lastSearchTerm().isNull());
 
-        box->setText(QStringLiteral("other"));
-        viewer.window->webView()->setFocus();
-        QTest::keyClick(viewer.viewInput(), Qt::Key_Return);
-        QCOMPARE(actions.lastSearchTerm(), QStringLiteral("disk"));
+        box->setText(typed);
+        if (byButton) {
+            viewer.click(QStringLiteral("searchAction"));
+        } else {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        QCOMPARE(viewer.window->searchExportActions().lastSearchTerm(), term);
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
+        QCOMPARE(viewer.desktop.messages[0].text, QStringLiteral("No hits for the word: ") + term);
+        QTest::qWait(300);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html")));
+        QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Manual.guide - two"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 2\\4"));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
+        QCOMPARE(viewer.history().HistoryIndex(), 1);
+        QVERIFY(!QFileInfo::exists(viewer.workFolder() + QStringLiteral("Tessarine_search.html")));
+    }
+
+    void export_writesTextFileAndOpensIt_data()
+    {
+        QTest::addColumn<bool>("answerYes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void export_writesTextFileAndOpensIt()
+    {
+        QFETCH(bool, answerYes);
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.desktop.answerYes = answerYes;
+        viewer.action(QStringLiteral("saveTextAction"))->trigger();
+
+        QCOMPARE(viewer.desktop.questions.size(), 1);
+        QCOMPARE(viewer.desktop.questions[0].title, QStringLiteral("Question"));
+        QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text?"));
+        const QString exportFile = viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt");
+        if (!answerYes) {
+            QVERIFY(!QFileInfo::exists(exportFile));
+            QVERIFY(viewer.desktop.messages.isEmpty());
+            QVERIFY(viewer.desktop.opened.isEmpty());
+            return;
+        }
+        QFile file(exportFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("Main page of the manual.\r\n"));
+        QVERIFY(text.endsWith("\r\n\r\n% Exported with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr "
+                              "2017) from: Manual.guide %\r\n"));
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("File exported!"));
+        QCOMPARE(viewer.desktop.messages[0].text,
+            QStringLiteral("Manual.guide.txt was created: %1 bytes\n\nSaved in: %2/")
+                .arg(text.size())
+                .arg(viewer.pageSetFolder()));
+        QCOMPARE(viewer.desktop.opened, QList<QUrl>({ QUrl::fromLocalFile(exportFile) }));
+        // The page shown stays.
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html")));
+    }
+
+    void print_answeredNoWritesNothing()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.desktop.answerYes = false;
+        viewer.action(QStringLiteral("printAction"))->trigger();
+        QCOMPARE(viewer.desktop.questions.size(), 1);
+        QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text and print?"));
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information"));
+        QVERIFY(!QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
+        QVERIFY(!QFileInfo::exists(viewer.workFolder() + QStringLiteral("Manual_HTML")));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
+    }
+
+    void print_showsPrintPageAndPrintsIt()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        goToSecondPage(viewer);
+        const QString pdf = viewer.rootPath(QStringLiteral("printed.pdf"));
+        viewer.desktop.printFile = pdf;
+        QSignalSpy printed(viewer.window->webView(), &QWebEngineView::printFinished);
 
         viewer.action(QStringLiteral("printAction"))->trigger();
-        QCOMPARE(actions.lastPrintMode(), 1);
-        viewer.action(QStringLiteral("saveTextAction"))->trigger();
-        QCOMPARE(actions.lastPrintMode(), 0);
+        QVERIFY(viewer.desktop.messages.isEmpty());
+        QVERIFY(QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
+        // Under the work folder, though the pages are kept next to the program.
+        const QString printPage = viewer.workFolder() + QStringLiteral("Manual_HTML/Tessarine_print.html");
+        QFile page(printPage);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().startsWith(
+            "<html>\r\n<head>\r\n</head>\r\n<body onload='javascript:window.print();'>\r\n<pre>\r\n"));
+        const QString address = QStringLiteral("file://") + printPage;
+        QCOMPARE(viewer.window->currentAddress(), address);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
+
+        // The page's window.print() is the print request; the test's printer writes a PDF file.
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.desktop.printRequests, 1, Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 1, Viewer::Timeout);
+        QCOMPARE(printed[0][0].toBool(), true);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QVERIFY(file.size() > 1000);
     }
 
     void copy_putsPageSelectionOnClipboard()
