@@ -16,8 +16,14 @@
 #include "settingsdialog.h"
 #include "shelluserinterface.h"
 #include "unpacker.h"
+#include "unpacklogwindow.h"
 #include "warningswindow.h"
 #include "webpage.h"
+
+#ifdef TESSARINE_HAVE_UNPACK
+#include "packedguideunpacker.h"
+#include "shellunpacklog.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -156,11 +162,24 @@ WarningsWindow* MainWindow::warningsWindow() const
     return m_warningsWindow.data();
 }
 
+UnpackLogWindow* MainWindow::unpackLogWindow() const
+{
+#ifdef TESSARINE_HAVE_UNPACK
+    return m_unpackLog->window();
+#else
+    return nullptr;
+#endif
+}
+
 std::unique_ptr<convert::GuideUnpacker> MainWindow::createGuideUnpacker()
 {
-    // TODO(unpack): the PowerPacker/XPK unpacker from src/unpack, with its "XPK Unpack log" window,
-    // is created here once it lands; without one, packed guides get the intake's message.
+#ifdef TESSARINE_HAVE_UNPACK
+    m_unpackLog = new ShellUnpackLog(this);
+    return std::make_unique<unpack::PackedGuideUnpacker>(*m_unpackLog);
+#else
+    // Without unpacking, packed guides get the intake's "Compressed file detected" message.
     return nullptr;
+#endif
 }
 
 void MainWindow::createActions()

@@ -26,6 +26,11 @@
 #include <QToolButton>
 #include <sys/stat.h>
 
+#ifdef TESSARINE_HAVE_UNPACK
+#include "testpacker.h"
+#include "unpacklogwindow.h"
+#endif
+
 using namespace tessarine;
 using namespace tessarine::testing;
 
@@ -52,6 +57,17 @@ void startOnManual(Viewer& viewer)
     const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
     viewer.start({ guide, QStringLiteral("ignored.guide") });
     WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+}
+
+// Drops arrive at the widget under the mouse that accepts them: the window, or the web view.
+void dropFiles(QWidget* target, const QList<QUrl>& urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 void goToSecondPage(Viewer& viewer)
@@ -457,15 +473,7 @@ private slots:
         viewer.start();
         const QString readme = viewer.writeFile(QStringLiteral("drops/readme.txt"), manualGuide());
         const QString guide = viewer.writeFile(QStringLiteral("drops/Manual.GUIDE"), manualGuide());
-        // Drops arrive at the widget under the mouse that accepts them: the window, or the web view.
-        const auto drop = [](QWidget* target, const QList<QUrl>& urls) {
-            QMimeData mime;
-            mime.setUrls(urls);
-            QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &enter);
-            QDropEvent event(QPointF(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &event);
-        };
+        const auto drop = dropFiles;
         QWidget* view = viewer.viewInput();
 
         drop(viewer.window.get(), { QUrl::fromLocalFile(readme), QUrl::fromLocalFile(guide) });
@@ -721,6 +729,157 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
         QVERIFY(file.size() > 1000);
+    }
+
+    void packedGuide_opensUnpackedCopy_data()
+    {
+        QTest::addColumn<QString>("packedName");
+        QTest::addColumn<bool>("powerPacker");
+        QTest::addColumn<bool>("byDrop");
+        QTest::addColumn<QString>("unpackedName");
+        QTest::addColumn<QString>("progressLabel");
+        QTest::newRow("PowerPacker, command line")
+            << QStringLiteral("Tool.guide.pp") << true << false << QStringLiteral("Tool_unpacked.guide")
+            << QStringLiteral("Loading Powerpacker compressed [PP20]");
+        QTest::newRow("XPK, dropped") << QStringLiteral("Manual.guide.xpk") << false << true
+                                      << QStringLiteral("manual_unpacked.guide")
+                                      << QStringLiteral("Loading / Verifying XPK compressed [RLEN]");
+    }
+    void packedGuide_opensUnpackedCopy()
+    {
+#ifndef TESSARINE_HAVE_UNPACK
+        QSKIP("built without unpacking");
+#else
+        QFETCH(QString, packedName);
+        QFETCH(bool, powerPacker);
+        QFETCH(bool, byDrop);
+        QFETCH(QString, unpackedName);
+        QFETCH(QString, progressLabel);
+        const std::string raw = manualGuide().toStdString();
+        const QByteArray packed = QByteArray::fromStdString(powerPacker
+                ? testing::packPowerPacker(raw)
+                : testing::packXpk(raw, testing::XpkMethod::Rlen));
+        Viewer viewer;
+        const QString path = viewer.writeFile(QStringLiteral("packed guides/") + packedName, packed);
+        if (byDrop) {
+            viewer.start();
+            dropFiles(viewer.window.get(), { QUrl::fromLocalFile(path) });
+        } else {
+            viewer.start({ path });
+        }
+
+        const QString pageSet = QString(unpackedName).remove(QStringLiteral(".guide")) + QStringLiteral("_HTML");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), unpackedName + QStringLiteral(" - main"), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html"), pageSet));
+        QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: ") + unpackedName);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QCOMPARE(viewer.window->userInterface().progressWindow().label(), progressLabel);
+        QVERIFY(viewer.desktop.messages.isEmpty());
+        QVERIFY(viewer.window->unpackLogWindow()->isHidden());
+
+        QFile unpacked(viewer.rootPath(QStringLiteral("packed guides/") + unpackedName));
+        QVERIFY(unpacked.open(QIODevice::ReadOnly));
+        QCOMPARE(unpacked.readAll(), manualGuide());
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), packed);
+#endif
+    }
+
+    // The emulator hand-off for an XPK packer only the emulated machine knows. The stand-in emulator
+    // of the unpack tests unpacks the file and writes its log; the hand-off then converts the copy in a
+    // nested run, and the run that started it converts it once more.
+    void xpkEmulatorHandOff_showsLogWindowAndConvertsOnce()
+    {
+#ifndef TESSARINE_HAVE_UNPACK
+        QSKIP("built without unpacking");
+#else
+        Viewer viewer;
+        const QString kickstart = viewer.writeFile(QStringLiteral("roms/kick 1.3.rom"), "not really a ROM");
+        const QString emulator = QStringLiteral(STAND_IN_EMULATOR);
+        viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"),
+            "[Configuration]\r\nWinUAE.exe Path = " + emulator.toUtf8() + "\r\nKickstart .ROM file = "
+                + kickstart.toUtf8() + "\r\n");
+        const QString path = viewer.writeFile(QStringLiteral("packed guides/Tool.guide.xpk"),
+            QByteArray::fromStdString(
+                testing::xpkContainerWithUnknownPacker("TEST", manualGuide().toStdString())));
+
+        struct DuringWait {
+            bool seen = false;
+            bool visible = false;
+            QString title;
+            QSize size;
+            QRect listGeometry;
+            int centreDistance = -1;
+            QStringList lines;
+            bool closed = true;
+            int fileRequests = -1;
+        } during;
+        viewer.desktop.whileMessageShown = [&](const RecordingDesktop::Message& message) {
+            if (message.text != QStringLiteral("Click OK to load unpacked guide!"))
+                return;
+            shell::UnpackLogWindow* log = viewer.window->unpackLogWindow();
+            during.seen = true;
+            during.visible = log->isVisible();
+            during.title = log->windowTitle();
+            during.size = log->size();
+            during.listGeometry = log->list()->geometry();
+            during.centreDistance
+                = (log->frameGeometry().center() - viewer.window->frameGeometry().center()).manhattanLength();
+            during.lines = log->lines();
+            // The main window's commands are swallowed while the log is open, the window stays.
+            QTest::mouseClick(viewer.button(QStringLiteral("openAction")), Qt::LeftButton);
+            during.fileRequests = static_cast<int>(viewer.desktop.fileRequests.size());
+            during.closed = viewer.window->close();
+        };
+        viewer.start();
+        viewer.window->openGuideFromCommandLine(path);
+
+        QVERIFY(during.seen);
+        QVERIFY(during.visible);
+        QCOMPARE(during.title, QStringLiteral("XPK Unpack log"));
+        QCOMPARE(during.size, QSize(450, 400));
+        QCOMPARE(during.listGeometry, QRect(0, 0, 450, 400));
+        QVERIFY2(during.centreDistance <= 2, qPrintable(QString::number(during.centreDistance)));
+        QVERIFY(during.lines.size() > 10);
+        QCOMPARE(during.lines.mid(0, 4),
+            QStringList({ QStringLiteral("Starting WinUAE for unpacking ''XPK TEST'' file..."),
+                QStringLiteral("Unpacking Filename: Tool.guide.xpk"), QStringLiteral("Using WinUAE: ") + emulator,
+                QStringLiteral(
+                    ":: - This window will close in 12 seconds, either unpack was successfull or not! - ::") }));
+        QVERIFY(during.lines.contains(QStringLiteral("Unpack attempt done!")));
+        QVERIFY(during.lines.contains(QStringLiteral("xup: done")));
+        QCOMPARE(during.lines.last(), QStringLiteral("Shutting down WinUAE..."));
+        QCOMPARE(during.fileRequests, 0);
+        QVERIFY(!during.closed);
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("tool_unpacked.guide - main"), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(),
+            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML")));
+        QVERIFY(viewer.window->isVisible());
+        QVERIFY(viewer.window->unpackLogWindow()->isHidden());
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
+        QCOMPARE(viewer.window->userInterface().progressWindow().label(),
+            QStringLiteral("Loading / Verifying XPK compressed [TEST]"));
+        // Two conversions of the same copy, one page shown and recorded.
+        QCOMPARE(viewer.history().entries(),
+            QStringList({ viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML"))
+                + u'|' }));
+        QCOMPARE(viewer.window->historyWindow()->lines(),
+            QStringList({ QStringLiteral("tool_unpacked.guide - main|0001.html") }));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QVERIFY(QFileInfo::exists(viewer.workFolder()));
+
+        // The swallowed commands stay swallowed; the window's own work goes on.
+        QTest::qWait(300);
+        QVERIFY(viewer.desktop.fileRequests.isEmpty());
+        viewer.click(QStringLiteral("browseForwardAction"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("tool_unpacked.guide - two"), Viewer::Timeout);
+#endif
     }
 
     void copy_putsPageSelectionOnClipboard()
