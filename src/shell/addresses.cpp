@@ -16,6 +16,11 @@ QString pageAddress(const QString& folder, const QString& fileName)
     return FileScheme + folder + u'/' + fileName;
 }
 
+QString fileAddress(const QString& path)
+{
+    return path.startsWith(u'/') ? FileScheme + path : path;
+}
+
 QString addressFromUrl(const QUrl& url)
 {
     if (!url.isLocalFile())

@@ -11,6 +11,8 @@ namespace tessarine::shell {
 
 // "file://" + folder + "/" + file name; folder is an absolute path without trailing '/'.
 QString pageAddress(const QString& folder, const QString& fileName);
+// "file://" + path for an absolute path; anything else stays as it is.
+QString fileAddress(const QString& path);
 
 // The web view's URL in the viewer's address form: "file://" + the local path (+ "#" + fragment) for
 // files, the URL's own text otherwise.

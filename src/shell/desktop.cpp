@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace tessarine::shell {
 
@@ -29,6 +30,12 @@ void QtDesktop::openExternally(const QUrl& url)
 {
     if (!QDesktopServices::openUrl(url))
         qCInfo(lcDesktop) << "the desktop could not open" << url.toDisplayString();
+}
+
+bool QtDesktop::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace tessarine::shell

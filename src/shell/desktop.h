@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+class QPrinter;
 class QWidget;
 
 namespace tessarine::shell {
@@ -23,9 +24,12 @@ public:
     // Web addresses go to the web browser, local files to their default program; nothing is reported
     // when it fails.
     virtual void openExternally(const QUrl& url) = 0;
+    // The print dialog for a page that asked to be printed; false when cancelled. On true the printer
+    // is set up as the user chose and the page is printed on it.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
-// The desktop itself: QMessageBox, QFileDialog, QDesktopServices.
+// The desktop itself: QMessageBox, QFileDialog, QDesktopServices, QPrintDialog.
 class QtDesktop : public Desktop {
 public:
     void showMessage(QWidget* parent, const QString& title, const QString& text) override;
@@ -33,6 +37,7 @@ public:
     QString chooseOpenFile(
         QWidget* parent, const QString& title, const QString& startFolder, const QString& filter) override;
     void openExternally(const QUrl& url) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 } // namespace tessarine::shell

@@ -11,12 +11,19 @@
 #include "platformfolders.h"
 #include "programinfo.h"
 #include "qtext.h"
+#include "search.h"
 #include "searchexportactions.h"
 #include "settingsdialog.h"
 #include "shelluserinterface.h"
 #include "unpacker.h"
+#include "unpacklogwindow.h"
 #include "warningswindow.h"
 #include "webpage.h"
+
+#ifdef TESSARINE_HAVE_UNPACK
+#include "packedguideunpacker.h"
+#include "shellunpacklog.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +37,6 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -111,7 +117,8 @@ MainWindow::MainWindow(
     setAcceptDrops(true);
 
     m_userInterface = std::make_unique<ShellUserInterface>(*this, desktop);
-    m_searchExport = std::make_unique<SearchExportActions>(program, guide, *this);
+    m_searchExport
+        = std::make_unique<SearchExportActions>(program, guide, *this, *m_userInterface, desktop);
     m_unpacker = createGuideUnpacker();
 
     createActions();
@@ -155,11 +162,24 @@ WarningsWindow* MainWindow::warningsWindow() const
     return m_warningsWindow.data();
 }
 
+UnpackLogWindow* MainWindow::unpackLogWindow() const
+{
+#ifdef TESSARINE_HAVE_UNPACK
+    return m_unpackLog->window();
+#else
+    return nullptr;
+#endif
+}
+
 std::unique_ptr<convert::GuideUnpacker> MainWindow::createGuideUnpacker()
 {
-    // TODO(unpack): the PowerPacker/XPK unpacker from src/unpack, with its "XPK Unpack log" window,
-    // is created here once it lands; without one, packed guides get the intake's message.
+#ifdef TESSARINE_HAVE_UNPACK
+    m_unpackLog = new ShellUnpackLog(this);
+    return std::make_unique<unpack::PackedGuideUnpacker>(*m_unpackLog);
+#else
+    // Without unpacking, packed guides get the intake's "Compressed file detected" message.
     return nullptr;
+#endif
 }
 
 void MainWindow::createActions()
@@ -475,6 +495,7 @@ void MainWindow::runConversion()
 
 void MainWindow::conversionAccepted()
 {
+    m_searchExport->clearSearchHits();
     m_guideControlsEnabled = true;
     m_navigation.conversionAccepted();
     m_historyWindow->clearLines();
@@ -501,9 +522,18 @@ void MainWindow::conversionFinished()
 
 void MainWindow::showGeneratedPage(const QString& path)
 {
-    navigateTo(path);
+    // The view is pointed at the plain path; the address it shows and the history keep is the one the
+    // viewer forms for every local page.
+    navigateTo(fileAddress(path));
     m_navigation.generatedPageShown();
     afterEvent();
+}
+
+void MainWindow::showPrintPending()
+{
+    m_navigation.printPending();
+    showNavigationState();
+    updateActions();
 }
 
 // ---- Web view events --------------------------------------------------------------------------
@@ -581,8 +611,8 @@ void MainWindow::printRequested()
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(m_printer.get(), this);
-    if (dialog.exec() == QDialog::Accepted)
+    // The view prints in the background and uses the printer until it reports printFinished.
+    if (m_desktop.choosePrinter(this, *m_printer))
         m_view->print(m_printer.get());
 }
 
@@ -748,7 +778,8 @@ void MainWindow::searchFromReturnKey()
 void MainWindow::startSearch()
 {
     const bool exact = m_exactBox->isChecked();
-    m_searchExport->search(prepareSearchTerm(m_searchBox->text(), exact), exact);
+    const QString SearchTerm = toQString(searchexport::prepareSearchTerm(toText(m_searchBox->text()), exact));
+    m_searchExport->search(SearchTerm, exact);
     afterEvent();
 }
 

@@ -30,7 +30,9 @@ namespace tessarine::shell {
 class Desktop;
 class HistoryWindow;
 class SearchExportActions;
+class ShellUnpackLog;
 class ShellUserInterface;
+class UnpackLogWindow;
 class WarningsWindow;
 class WebPage;
 
@@ -56,8 +58,10 @@ public:
     void conversionFinished();
 
     // Shows a page the program wrote into the work folder (search results, print page), by its plain
-    // path; both Browse buttons go off.
+    // path, under the address "file://" + path; both Browse buttons go off.
     void showGeneratedPage(const QString& path);
+    // The print page is being written: both Browse buttons go off and the counter reads "Page: 1/1".
+    void showPrintPending();
 
     // Removes the work folder and writes the configuration file; runs once, for Quit and for closing
     // the window alike.
@@ -74,6 +78,8 @@ public:
     [[nodiscard]] WarningsWindow* warningsWindow() const;
     [[nodiscard]] ShellUserInterface& userInterface() const { return *m_userInterface; }
     [[nodiscard]] SearchExportActions& searchExportActions() const { return *m_searchExport; }
+    // The "XPK Unpack log" window; nullptr in a build without unpacking.
+    [[nodiscard]] UnpackLogWindow* unpackLogWindow() const;
 
 signals:
     // The exit sequence has run; the application may end.
@@ -103,7 +109,7 @@ private:
     void navigateTo(const QString& address);
 
     void runConversion();
-    static std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
+    std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
     QString pageSetFolderPath() const;
     void updateAllowedFolders();
     bool isInsideView(QObject* object) const;
@@ -146,6 +152,8 @@ private:
     Desktop& m_desktop;
     std::unique_ptr<ShellUserInterface> m_userInterface;
     std::unique_ptr<SearchExportActions> m_searchExport;
+    // A child of the window, so it outlives the unpacker that writes to it.
+    ShellUnpackLog* m_unpackLog = nullptr;
     std::unique_ptr<convert::GuideUnpacker> m_unpacker;
 
     History m_history;

@@ -220,4 +220,10 @@ void Navigation::generatedPageShown()
     browseForwardEnabled = false;
 }
 
+void Navigation::printPending()
+{
+    generatedPageShown();
+    counterText = QStringLiteral("Page: 1/1");
+}
+
 } // namespace tessarine::shell

@@ -63,6 +63,8 @@ public:
     NavigationRequest historyLineClicked(const QString& line, const QString& pageSetFolder);
     // The search and print pages: both Browse buttons off.
     void generatedPageShown();
+    // The print page is on its way: both Browse buttons off, the counter "Page: 1/1".
+    void printPending();
 
 private:
     NavigationRequest browse(const QString& address, int step);

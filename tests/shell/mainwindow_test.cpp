@@ -26,6 +26,11 @@
 #include <QToolButton>
 #include <sys/stat.h>
 
+#ifdef TESSARINE_HAVE_UNPACK
+#include "testpacker.h"
+#include "unpacklogwindow.h"
+#endif
+
 using namespace tessarine;
 using namespace tessarine::testing;
 
@@ -52,6 +57,23 @@ void startOnManual(Viewer& viewer)
     const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
     viewer.start({ guide, QStringLiteral("ignored.guide") });
     WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+}
+
+// Drops arrive at the widget under the mouse that accepts them: the window, or the web view.
+void dropFiles(QWidget* target, const QList<QUrl>& urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void goToSecondPage(Viewer& viewer)
+{
+    viewer.click(QStringLiteral("browseForwardAction"));
+    WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
 }
 
 } // namespace
@@ -451,15 +473,7 @@ private slots:
         viewer.start();
         const QString readme = viewer.writeFile(QStringLiteral("drops/readme.txt"), manualGuide());
         const QString guide = viewer.writeFile(QStringLiteral("drops/Manual.GUIDE"), manualGuide());
-        // Drops arrive at the widget under the mouse that accepts them: the window, or the web view.
-        const auto drop = [](QWidget* target, const QList<QUrl>& urls) {
-            QMimeData mime;
-            mime.setUrls(urls);
-            QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &enter);
-            QDropEvent event(QPointF(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &event);
-        };
+        const auto drop = dropFiles;
         QWidget* view = viewer.viewInput();
 
         drop(viewer.window.get(), { QUrl::fromLocalFile(readme), QUrl::fromLocalFile(guide) });
@@ -519,37 +533,353 @@ private slots:
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Short.guide"));
     }
 
-    void searchTrigger_preparesSearchTermFromBoxAndExact()
+    void search_returnInBoxShowsResultsAsOnePage()
     {
         Viewer viewer;
         startOnManual(viewer);
-        shell::SearchExportActions& actions = viewer.window->searchExportActions();
+        goToSecondPage(viewer);
         auto* box = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
-        auto* exact = viewer.child<QCheckBox>(QStringLiteral("exactBox"));
+        const shell::SearchExportActions& actions = viewer.window->searchExportActions();
 
-        viewer.click(QStringLiteral("searchAction"));
+        // Return belongs to the control that has the focus: in the web view it does not search.
+        box->setText(QStringLiteral("  PAGE "));
+        viewer.window->activateWindow();
+        viewer.window->webView()->setFocus();
+        QTest::keyClick(viewer.viewInput(), Qt::Key_Return);
         QVERIFY(actions.lastSearchTerm().isNull());
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html")));
 
-        box->setText(QStringLiteral("  Disk  "));
-        exact->setChecked(true);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(actions.lastSearchTerm(), QStringLiteral("page"));
+        const QString searchPage = viewer.workFolder() + QStringLiteral("Tessarine_search.html");
+        const QString address = QStringLiteral("file://") + searchPage;
+        QCOMPARE(viewer.window->currentAddress(), address);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
+        QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Search results..."));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
+        QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> ") + address);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+        QCOMPARE(viewer.history().HistoryIndex(), 2);
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
+        QVERIFY(viewer.desktop.messages.isEmpty());
+
+        // One line on each node page, and the main page's link line, holds "page".
+        QCOMPARE(actions.searchHits().count(), 5);
+        QCOMPARE(viewer.evaluate(QStringLiteral("document.querySelectorAll('a').length")).toInt(), 5);
+        QVERIFY(viewer.evaluate(QStringLiteral("document.body.innerText"))
+                    .toString()
+                    .startsWith(QStringLiteral("Searched for: 'page' - 5 hits in ")));
+
+        // A hit leads to its page, which arrives as any page does.
+        viewer.evaluate(QStringLiteral("document.querySelectorAll('a')[3].click(); true"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 3\\4"));
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 3);
+
+        // A new guide takes the old hits away.
+        viewer.window->openGuideFromCommandLine(viewer.rootPath(QStringLiteral("my guides/Manual.guide")));
+        QCOMPARE(actions.searchHits().count(), 0);
+    }
+
+    void search_withoutHitsLeavesPageAsItWas_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<QString>("term");
+        // "manual" ends its line with a full stop, so no blank follows it.
+        QTest::newRow("exact word") << QStringLiteral("Manual") << true << true << QStringLiteral(" Manual ");
+        QTest::newRow("missing word") << QStringLiteral(" Nowhere") << false << false
+                                      << QStringLiteral("nowhere");
+        QTest::newRow("only blanks") << QStringLiteral("   ") << false << true << QString();
+    }
+    void search_withoutHitsLeavesPageAsItWas()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exact);
+        QFETCH(bool, byButton);
+        QFETCH(QString, term);
+        Viewer viewer;
+        startOnManual(viewer);
+        goToSecondPage(viewer);
+        auto* box = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
+        viewer.child<QCheckBox>(QStringLiteral("exactBox"))->setChecked(exact);
+
+        // An empty box searches neither way.
         viewer.click(QStringLiteral("searchAction"));
-        QCOMPARE(actions.lastSearchTerm(), QStringLiteral(" Disk "));
-
-        exact->setChecked(false);
         viewer.window->activateWindow();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(actions.lastSearchTerm(), QStringLiteral("disk"));
+        QVERIFY(viewer.window->searchExportActions().lastSearchTerm().isNull());
 
-        box->setText(QStringLiteral("other"));
-        viewer.window->webView()->setFocus();
-        QTest::keyClick(viewer.viewInput(), Qt::Key_Return);
-        QCOMPARE(actions.lastSearchTerm(), QStringLiteral("disk"));
+        box->setText(typed);
+        if (byButton) {
+            viewer.click(QStringLiteral("searchAction"));
+        } else {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        QCOMPARE(viewer.window->searchExportActions().lastSearchTerm(), term);
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
+        QCOMPARE(viewer.desktop.messages[0].text, QStringLiteral("No hits for the word: ") + term);
+        QTest::qWait(300);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html")));
+        QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Manual.guide - two"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 2\\4"));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
+        QCOMPARE(viewer.history().HistoryIndex(), 1);
+        QVERIFY(!QFileInfo::exists(viewer.workFolder() + QStringLiteral("Tessarine_search.html")));
+    }
+
+    void export_writesTextFileAndOpensIt_data()
+    {
+        QTest::addColumn<bool>("answerYes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void export_writesTextFileAndOpensIt()
+    {
+        QFETCH(bool, answerYes);
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.desktop.answerYes = answerYes;
+        viewer.action(QStringLiteral("saveTextAction"))->trigger();
+
+        QCOMPARE(viewer.desktop.questions.size(), 1);
+        QCOMPARE(viewer.desktop.questions[0].title, QStringLiteral("Question"));
+        QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text?"));
+        const QString exportFile = viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt");
+        if (!answerYes) {
+            QVERIFY(!QFileInfo::exists(exportFile));
+            QVERIFY(viewer.desktop.messages.isEmpty());
+            QVERIFY(viewer.desktop.opened.isEmpty());
+            return;
+        }
+        QFile file(exportFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("Main page of the manual.\r\n"));
+        QVERIFY(text.endsWith("\r\n\r\n% Exported with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr "
+                              "2017) from: Manual.guide %\r\n"));
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("File exported!"));
+        QCOMPARE(viewer.desktop.messages[0].text,
+            QStringLiteral("Manual.guide.txt was created: %1 bytes\n\nSaved in: %2/")
+                .arg(text.size())
+                .arg(viewer.pageSetFolder()));
+        QCOMPARE(viewer.desktop.opened, QList<QUrl>({ QUrl::fromLocalFile(exportFile) }));
+        // The page shown stays.
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html")));
+    }
+
+    void print_answeredNoWritesNothing()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        viewer.desktop.answerYes = false;
+        viewer.action(QStringLiteral("printAction"))->trigger();
+        QCOMPARE(viewer.desktop.questions.size(), 1);
+        QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text and print?"));
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information"));
+        QVERIFY(!QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
+        QVERIFY(!QFileInfo::exists(viewer.workFolder() + QStringLiteral("Manual_HTML")));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
+    }
+
+    void print_showsPrintPageAndPrintsIt()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        goToSecondPage(viewer);
+        const QString pdf = viewer.rootPath(QStringLiteral("printed.pdf"));
+        viewer.desktop.printFile = pdf;
+        QSignalSpy printed(viewer.window->webView(), &QWebEngineView::printFinished);
 
         viewer.action(QStringLiteral("printAction"))->trigger();
-        QCOMPARE(actions.lastPrintMode(), 1);
-        viewer.action(QStringLiteral("saveTextAction"))->trigger();
-        QCOMPARE(actions.lastPrintMode(), 0);
+        QVERIFY(viewer.desktop.messages.isEmpty());
+        QVERIFY(QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
+        // Under the work folder, though the pages are kept next to the program.
+        const QString printPage = viewer.workFolder() + QStringLiteral("Manual_HTML/Tessarine_print.html");
+        QFile page(printPage);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().startsWith(
+            "<html>\r\n<head>\r\n</head>\r\n<body onload='javascript:window.print();'>\r\n<pre>\r\n"));
+        const QString address = QStringLiteral("file://") + printPage;
+        QCOMPARE(viewer.window->currentAddress(), address);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
+
+        // The page's window.print() is the print request; the test's printer writes a PDF file.
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.desktop.printRequests, 1, Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 1, Viewer::Timeout);
+        QCOMPARE(printed[0][0].toBool(), true);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QVERIFY(file.size() > 1000);
+    }
+
+    void packedGuide_opensUnpackedCopy_data()
+    {
+        QTest::addColumn<QString>("packedName");
+        QTest::addColumn<bool>("powerPacker");
+        QTest::addColumn<bool>("byDrop");
+        QTest::addColumn<QString>("unpackedName");
+        QTest::addColumn<QString>("progressLabel");
+        QTest::newRow("PowerPacker, command line")
+            << QStringLiteral("Tool.guide.pp") << true << false << QStringLiteral("Tool_unpacked.guide")
+            << QStringLiteral("Loading Powerpacker compressed [PP20]");
+        QTest::newRow("XPK, dropped") << QStringLiteral("Manual.guide.xpk") << false << true
+                                      << QStringLiteral("manual_unpacked.guide")
+                                      << QStringLiteral("Loading / Verifying XPK compressed [RLEN]");
+    }
+    void packedGuide_opensUnpackedCopy()
+    {
+#ifndef TESSARINE_HAVE_UNPACK
+        QSKIP("built without unpacking");
+#else
+        QFETCH(QString, packedName);
+        QFETCH(bool, powerPacker);
+        QFETCH(bool, byDrop);
+        QFETCH(QString, unpackedName);
+        QFETCH(QString, progressLabel);
+        const std::string raw = manualGuide().toStdString();
+        const QByteArray packed = QByteArray::fromStdString(powerPacker
+                ? testing::packPowerPacker(raw)
+                : testing::packXpk(raw, testing::XpkMethod::Rlen));
+        Viewer viewer;
+        const QString path = viewer.writeFile(QStringLiteral("packed guides/") + packedName, packed);
+        if (byDrop) {
+            viewer.start();
+            dropFiles(viewer.window.get(), { QUrl::fromLocalFile(path) });
+        } else {
+            viewer.start({ path });
+        }
+
+        const QString pageSet = QString(unpackedName).remove(QStringLiteral(".guide")) + QStringLiteral("_HTML");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), unpackedName + QStringLiteral(" - main"), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html"), pageSet));
+        QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: ") + unpackedName);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QCOMPARE(viewer.window->userInterface().progressWindow().label(), progressLabel);
+        QVERIFY(viewer.desktop.messages.isEmpty());
+        QVERIFY(viewer.window->unpackLogWindow()->isHidden());
+
+        QFile unpacked(viewer.rootPath(QStringLiteral("packed guides/") + unpackedName));
+        QVERIFY(unpacked.open(QIODevice::ReadOnly));
+        QCOMPARE(unpacked.readAll(), manualGuide());
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), packed);
+#endif
+    }
+
+    // The emulator hand-off for an XPK packer only the emulated machine knows. The stand-in emulator
+    // of the unpack tests unpacks the file and writes its log; the hand-off then converts the copy in a
+    // nested run, and the run that started it converts it once more.
+    void xpkEmulatorHandOff_showsLogWindowAndConvertsOnce()
+    {
+#ifndef TESSARINE_HAVE_UNPACK
+        QSKIP("built without unpacking");
+#else
+        Viewer viewer;
+        const QString kickstart = viewer.writeFile(QStringLiteral("roms/kick 1.3.rom"), "not really a ROM");
+        const QString emulator = QStringLiteral(STAND_IN_EMULATOR);
+        viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"),
+            "[Configuration]\r\nWinUAE.exe Path = " + emulator.toUtf8() + "\r\nKickstart .ROM file = "
+                + kickstart.toUtf8() + "\r\n");
+        const QString path = viewer.writeFile(QStringLiteral("packed guides/Tool.guide.xpk"),
+            QByteArray::fromStdString(
+                testing::xpkContainerWithUnknownPacker("TEST", manualGuide().toStdString())));
+
+        struct DuringWait {
+            bool seen = false;
+            bool visible = false;
+            QString title;
+            QSize size;
+            QRect listGeometry;
+            int centreDistance = -1;
+            QStringList lines;
+            bool closed = true;
+            int fileRequests = -1;
+        } during;
+        viewer.desktop.whileMessageShown = [&](const RecordingDesktop::Message& message) {
+            if (message.text != QStringLiteral("Click OK to load unpacked guide!"))
+                return;
+            shell::UnpackLogWindow* log = viewer.window->unpackLogWindow();
+            during.seen = true;
+            during.visible = log->isVisible();
+            during.title = log->windowTitle();
+            during.size = log->size();
+            during.listGeometry = log->list()->geometry();
+            during.centreDistance
+                = (log->frameGeometry().center() - viewer.window->frameGeometry().center()).manhattanLength();
+            during.lines = log->lines();
+            // The main window's commands are swallowed while the log is open, the window stays.
+            QTest::mouseClick(viewer.button(QStringLiteral("openAction")), Qt::LeftButton);
+            during.fileRequests = static_cast<int>(viewer.desktop.fileRequests.size());
+            during.closed = viewer.window->close();
+        };
+        viewer.start();
+        viewer.window->openGuideFromCommandLine(path);
+
+        QVERIFY(during.seen);
+        QVERIFY(during.visible);
+        QCOMPARE(during.title, QStringLiteral("XPK Unpack log"));
+        QCOMPARE(during.size, QSize(450, 400));
+        QCOMPARE(during.listGeometry, QRect(0, 0, 450, 400));
+        QVERIFY2(during.centreDistance <= 2, qPrintable(QString::number(during.centreDistance)));
+        QVERIFY(during.lines.size() > 10);
+        QCOMPARE(during.lines.mid(0, 4),
+            QStringList({ QStringLiteral("Starting WinUAE for unpacking ''XPK TEST'' file..."),
+                QStringLiteral("Unpacking Filename: Tool.guide.xpk"), QStringLiteral("Using WinUAE: ") + emulator,
+                QStringLiteral(
+                    ":: - This window will close in 12 seconds, either unpack was successfull or not! - ::") }));
+        QVERIFY(during.lines.contains(QStringLiteral("Unpack attempt done!")));
+        QVERIFY(during.lines.contains(QStringLiteral("xup: done")));
+        QCOMPARE(during.lines.last(), QStringLiteral("Shutting down WinUAE..."));
+        QCOMPARE(during.fileRequests, 0);
+        QVERIFY(!during.closed);
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("tool_unpacked.guide - main"), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(),
+            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML")));
+        QVERIFY(viewer.window->isVisible());
+        QVERIFY(viewer.window->unpackLogWindow()->isHidden());
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
+        QCOMPARE(viewer.window->userInterface().progressWindow().label(),
+            QStringLiteral("Loading / Verifying XPK compressed [TEST]"));
+        // Two conversions of the same copy, one page shown and recorded.
+        QCOMPARE(viewer.history().entries(),
+            QStringList({ viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML"))
+                + u'|' }));
+        QCOMPARE(viewer.window->historyWindow()->lines(),
+            QStringList({ QStringLiteral("tool_unpacked.guide - main|0001.html") }));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
+        QVERIFY(QFileInfo::exists(viewer.workFolder()));
+
+        // The swallowed commands stay swallowed; the window's own work goes on.
+        QTest::qWait(300);
+        QVERIFY(viewer.desktop.fileRequests.isEmpty());
+        viewer.click(QStringLiteral("browseForwardAction"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.window->windowTitle(), QStringLiteral("tool_unpacked.guide - two"), Viewer::Timeout);
+#endif
     }
 
     void copy_putsPageSelectionOnClipboard()

@@ -5,7 +5,8 @@
 #include "history.h"
 #include "infoboxes.h"
 #include "navigation.h"
-#include "searchexportactions.h"
+#include "qtext.h"
+#include "search.h"
 #include "warningswindow.h"
 #include "webpage.h"
 
@@ -444,7 +445,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, exact);
         QFETCH(QString, term);
-        QCOMPARE(prepareSearchTerm(box, exact), term);
+        QCOMPARE(toQString(searchexport::prepareSearchTerm(toText(box), exact)), term);
     }
 
     void webPage_allowsOnlyFilesInsideItsFolders_data()

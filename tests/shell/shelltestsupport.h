@@ -12,10 +12,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QList>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 
 namespace tessarine::testing {
@@ -36,6 +38,9 @@ public:
     void showMessage(QWidget*, const QString& title, const QString& text) override
     {
         messages.append({ title, text });
+        // A look at the program while the box would be up, in the middle of the work that raised it.
+        if (whileMessageShown)
+            whileMessageShown(messages.last());
     }
     bool askYesNo(QWidget*, const QString& title, const QString& text) override
     {
@@ -49,6 +54,16 @@ public:
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     void openExternally(const QUrl& url) override { opened.append(url); }
+    // Prints to printFile as a PDF; cancels when it is empty.
+    bool choosePrinter(QWidget*, QPrinter& printer) override
+    {
+        ++printRequests;
+        if (printFile.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        return true;
+    }
 
     QList<Message> messages;
     QList<Message> questions;
@@ -56,6 +71,9 @@ public:
     QList<FileRequest> fileRequests;
     QStringList fileAnswers;
     QList<QUrl> opened;
+    std::function<void(const Message&)> whileMessageShown;
+    int printRequests = 0;
+    QString printFile;
 };
 
 // A viewer whose program and work folders lie in a temporary folder; the program folder's path holds a

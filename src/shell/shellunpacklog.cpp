@@ -1,0 +1,116 @@
+#include "shellunpacklog.h"
+
+#include "qtext.h"
+#include "unpacklogwindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace tessarine::shell {
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window an event is meant for: a widget's own window, or for an action or a shortcut the window
+// of the widget that holds it. Objects outside every widget give nullptr.
+QWidget* windowOf(QObject* object)
+{
+    for (QObject* current = object; current != nullptr; current = current->parent()) {
+        if (current->isWidgetType())
+            return static_cast<QWidget*>(current)->window();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ShellUnpackLog::ShellUnpackLog(QWidget* mainWindow)
+    : QObject(mainWindow)
+    , m_mainWindow(mainWindow)
+    , m_window(new UnpackLogWindow(mainWindow))
+{
+}
+
+ShellUnpackLog::~ShellUnpackLog()
+{
+    stopBlocking();
+}
+
+void ShellUnpackLog::open(convert::TextView title)
+{
+    if (!m_isOpen)
+        qApp->installEventFilter(this);
+    m_isOpen = true;
+    m_window->showCentred(toQString(title));
+}
+
+void ShellUnpackLog::append(convert::TextView line)
+{
+    m_window->appendLine(toQString(line));
+}
+
+void ShellUnpackLog::processOneEvent()
+{
+    // Qt hands out what is pending as one batch; the filter keeps the user's part of it away from
+    // the main window.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void ShellUnpackLog::close()
+{
+    stopBlocking();
+    m_window->hide();
+}
+
+void ShellUnpackLog::stopBlocking()
+{
+    if (m_isOpen)
+        qApp->removeEventFilter(this);
+    m_isOpen = false;
+}
+
+bool ShellUnpackLog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == m_mainWindow) {
+        // Ending the program now would remove the work folder under the emulator's feet.
+        event->ignore();
+        return true;
+    }
+    if (!isUserInput(event->type()))
+        return false;
+    QWidget* window = windowOf(watched);
+    if (window == nullptr || window == m_window || window->isModal())
+        return false;
+    event->ignore();
+    return true;
+}
+
+} // namespace tessarine::shell
