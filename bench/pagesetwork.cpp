@@ -1,0 +1,106 @@
+#include "pagesetwork.h"
+
+#include "conversionrun.h"
+#include "linekinds.h"
+#include "linereader.h"
+#include "macros.h"
+#include "paths.h"
+#include "platformfolders.h"
+#include "search.h"
+#include "textexport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace tessarine::bench {
+
+namespace fs = std::filesystem;
+using namespace tessarine::convert;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class SilentUserInterface : public UserInterface {
+public:
+    void showMessage(TextView, TextView) override { }
+    bool askYesNo(TextView, TextView) override { return true; }
+    std::optional<Text> chooseGuideFile(TextView, TextView, TextView, TextView) override
+    {
+        return std::nullopt;
+    }
+};
+
+bool isPageFileName(const std::string& name)
+{
+    return name.size() == 9 && name.compare(4, 5, ".html") == 0 && name.find_first_not_of("0123456789") == 4;
+}
+
+// What the viewer holds after converting the guide into the PageSet.
+void restoreConversionState(RunContext& run, const fs::path& guidePath, const fs::path& pageSet)
+{
+    run.program.GuidePath = fromPath(fs::absolute(guidePath));
+    run.program.DataFolder = findDataFolder(executableFolder());
+    LineReader reader(guidePath);
+    Text line;
+    do {
+        reader.readLine(line);
+        if (isMacroLine(line))
+            readMacroLine(run, line);
+    } while (!reader.atEnd());
+
+    run.guide.pageSetFolder = fromPath(fs::absolute(pageSet));
+    run.guide.PageSetFolderName = fromPath(pageSet.filename());
+    std::int32_t pages = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pageSet))
+        pages += isPageFileName(entry.path().filename().string()) ? 1 : 0;
+    run.guide.PageCount = pages;
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int runPageSetWork(const std::vector<std::string>& arguments)
+{
+    const bool search = arguments.size() == 6 && arguments[0] == "search";
+    const bool exportText = arguments.size() == 4 && arguments[0] == "export";
+    if (!search && !exportText)
+        return 2;
+    const int runs = std::stoi(arguments[3]);
+
+    ProgramState program;
+    GuideState guide;
+    SilentUserInterface ui;
+    RunContext run { program, guide, ui, nullptr };
+    restoreConversionState(run, arguments[1], arguments[2]);
+
+    if (search) {
+        const fs::path output = arguments[5];
+        fs::create_directories(output);
+        program.WorkFolder = withTrailingSlash(fromPath(fs::absolute(output)));
+        searchexport::SearchRequest request;
+        request.SearchTerm = searchexport::prepareSearchTerm(fromUtf8(arguments[4]), false);
+        searchexport::SearchHitList hits;
+        for (int i = 0; i < runs; ++i) {
+            const auto start = Clock::now();
+            const searchexport::SearchOutcome outcome
+                = searchexport::Search(program, guide, request, hits, ui);
+            std::printf("%.6f %lld\n", secondsSince(start), static_cast<long long>(outcome.hitCount));
+        }
+        return 0;
+    }
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        const searchexport::ExportFileResult result = searchexport::writeExportFile(program, guide);
+        std::printf("%.6f %lld\n", secondsSince(start), static_cast<long long>(result.sizeInBytes));
+        if (!result.written)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace tessarine::bench
