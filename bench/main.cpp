@@ -121,13 +121,16 @@ bool timePageSetWork(const std::vector<std::string>& arguments, Figures& figures
     if (child.status != 0)
         return false;
     std::istringstream lines(child.output);
-    double seconds = 0;
-    long long result = 0;
-    while (lines >> seconds >> result) {
-        figures.time.add(seconds);
-        figures.result = result;
+    std::string key;
+    while (lines >> key) {
+        if (key == "run") {
+            double seconds = 0;
+            lines >> seconds >> figures.result;
+            figures.time.add(seconds);
+        } else if (key == "peak") {
+            lines >> figures.peakKilobytes;
+        }
     }
-    figures.peakKilobytes = child.peakKilobytes;
     return true;
 }
 

@@ -167,30 +167,37 @@ std::vector<FileSize> filesOf(const fs::path& folder)
 
 double copyFloor(const fs::path& guide, const std::vector<FileSize>& files, const fs::path& floorFolder)
 {
+    // The guide is read once, a buffer at a time, and the files are written from the buffers as
+    // they come; once it is read, the last buffer fills what is left. The harness thereby stays
+    // small, which matters: a child's peak memory as wait4 reports it is at least the harness's
+    // size when it was started.
+    const auto buffer = std::make_unique<char[]>(kBufferSize);
     const auto start = Clock::now();
-    std::vector<char> bytes(static_cast<std::size_t>(fs::file_size(guide)));
-    {
-        const Descriptor in(::open(guide.c_str(), O_RDONLY | O_CLOEXEC));
-        bytes.resize(readAll(in.get(), bytes.data(), bytes.size()));
-    }
-    if (bytes.empty())
-        bytes.push_back('\n');
-    fs::create_directory(floorFolder);
+    const Descriptor in(::open(guide.c_str(), O_RDONLY | O_CLOEXEC));
+    std::size_t length = 0;
     std::size_t offset = 0;
+    bool guideRead = false;
+    fs::create_directory(floorFolder);
     for (const FileSize& file : files) {
         const Descriptor out(
             ::open((floorFolder / file.name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         std::uintmax_t left = file.size;
         while (left > 0) {
-            if (offset == bytes.size())
+            if (offset == length) {
+                const std::size_t count = guideRead ? 0 : readAll(in.get(), buffer.get(), kBufferSize);
+                guideRead = guideRead || count < kBufferSize;
+                length = count > 0 ? count : std::max<std::size_t>(length, 1);
                 offset = 0;
-            const std::size_t chunk = std::min<std::uintmax_t>({ left, bytes.size() - offset, kBufferSize });
-            if (!writeAll(out.get(), bytes.data() + offset, chunk))
+            }
+            const std::size_t chunk = std::min<std::uintmax_t>(left, length - offset);
+            if (!writeAll(out.get(), buffer.get() + offset, chunk))
                 break;
             offset += chunk;
             left -= chunk;
         }
     }
+    // A guide shorter than the files is still read to its end.
+    while (!guideRead && readAll(in.get(), buffer.get(), kBufferSize) == kBufferSize) { }
     return secondsSince(start);
 }
 

@@ -22,6 +22,8 @@ private:
 struct ChildRun {
     double seconds = 0; // wall clock from the spawn to the end of the process
     double cpuSeconds = 0; // user + system time of the process
+    // ru_maxrss as wait4 reports it: at least the harness's own size when it spawned the child,
+    // which the harness therefore keeps small.
     long peakKilobytes = 0;
     int status = -1; // the exit status, -1 when it did not exit normally or could not start
     std::string output;

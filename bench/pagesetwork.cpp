@@ -12,6 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
 
 namespace tessarine::bench {
 
@@ -62,6 +65,23 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The peak resident size of this process since its start, in kilobytes. Unlike the figure wait4
+// gives the parent, it does not include the parent's size at the spawn.
+long peakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes;
+        }
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
 } // namespace
 
 int runPageSetWork(const std::vector<std::string>& arguments)
@@ -89,17 +109,19 @@ int runPageSetWork(const std::vector<std::string>& arguments)
             const auto start = Clock::now();
             const searchexport::SearchOutcome outcome
                 = searchexport::Search(program, guide, request, hits, ui);
-            std::printf("%.6f %lld\n", secondsSince(start), static_cast<long long>(outcome.hitCount));
+            std::printf("run %.6f %lld\n", secondsSince(start), static_cast<long long>(outcome.hitCount));
         }
+        std::printf("peak %ld\n", peakKilobytes());
         return 0;
     }
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
         const searchexport::ExportFileResult result = searchexport::writeExportFile(program, guide);
-        std::printf("%.6f %lld\n", secondsSince(start), static_cast<long long>(result.sizeInBytes));
+        std::printf("run %.6f %lld\n", secondsSince(start), static_cast<long long>(result.sizeInBytes));
         if (!result.written)
             return 1;
     }
+    std::printf("peak %ld\n", peakKilobytes());
     return 0;
 }
 

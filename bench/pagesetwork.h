@@ -7,8 +7,8 @@
 // peak memory is theirs alone. The child rebuilds the state a conversion leaves behind (the
 // PageSet's page count and folder, the guide's path and its macro rows in the TagTable) from the
 // guide and its PageSet, which is not timed, then runs the operation several times over the same
-// pages and prints one line per run: the seconds of that run and a figure of its result (hits,
-// bytes exported).
+// pages and prints one line per run, "run" + the seconds of that run + a figure of its result
+// (hits, bytes exported), and at the end "peak" + its peak resident size in kilobytes.
 namespace tessarine::bench {
 
 // arguments: "search" GUIDE PAGESET RUNS WORD OUTPUT_FOLDER, or "export" GUIDE PAGESET RUNS.
