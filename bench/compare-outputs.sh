@@ -47,6 +47,8 @@ run() {
     (cd "$scratch" && "$converter" -o "$scratch" "$@" >"$scratch/stdout.txt" 2>"$scratch/stderr.txt") \
         || status=$?
     echo "$status" >"$scratch/status.txt"
+    # The results page tells how long the search took.
+    find "$scratch" -maxdepth 1 -name '*_search.html' -exec sed -i 's/ hits in [0-9]*ms/ hits in Nms/' {} +
     mv -- "$scratch" "$out/$name"
 }
 

@@ -116,7 +116,7 @@ bool containsIgnoreCase(TextView text, TextView part)
 {
     if (part.empty())
         return false;
-    return toLower(text).find(toLower(part)) != Text::npos;
+    return findPart(toLower(text), toLower(part)) != Text::npos;
 }
 
 std::int64_t findFirst(TextView text, TextView part, std::int64_t from)
@@ -126,7 +126,7 @@ std::int64_t findFirst(TextView text, TextView part, std::int64_t from)
     const std::size_t start = from < 1 ? 0 : static_cast<std::size_t>(from - 1);
     if (start > text.size())
         return 0;
-    const std::size_t at = text.find(part, start);
+    const std::size_t at = findPart(text, part, start);
     return at == TextView::npos ? 0 : static_cast<std::int64_t>(at) + 1;
 }
 
@@ -135,7 +135,8 @@ std::int64_t countOf(TextView text, TextView part)
     if (part.empty())
         return 0;
     std::int64_t count = 0;
-    for (std::size_t at = text.find(part); at != TextView::npos; at = text.find(part, at + part.size()))
+    for (std::size_t at = findPart(text, part); at != TextView::npos;
+         at = findPart(text, part, at + part.size()))
         ++count;
     return count;
 }
@@ -144,7 +145,7 @@ std::size_t replaceAll(Text& text, TextView from, TextView to)
 {
     if (from.empty())
         return 0;
-    std::size_t at = text.find(from);
+    std::size_t at = findPart(text, from);
     if (at == Text::npos)
         return 0;
     Text result;
@@ -156,7 +157,7 @@ std::size_t replaceAll(Text& text, TextView from, TextView to)
         result.append(to);
         copied = at + from.size();
         ++count;
-        at = text.find(from, copied);
+        at = findPart(text, from, copied);
     }
     result.append(text, copied, Text::npos);
     text.swap(result);
@@ -169,7 +170,7 @@ std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to)
         return 0;
     const Text lowerFrom = toLower(from);
     const Text lowerText = toLower(text);
-    std::size_t at = lowerText.find(lowerFrom);
+    std::size_t at = findPart(lowerText, lowerFrom);
     if (at == Text::npos)
         return 0;
     Text result;
@@ -181,7 +182,7 @@ std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to)
         result.append(to);
         copied = at + from.size();
         ++count;
-        at = lowerText.find(lowerFrom, copied);
+        at = findPart(lowerText, lowerFrom, copied);
     }
     result.append(text, copied, Text::npos);
     text.swap(result);

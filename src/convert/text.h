@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,13 +21,30 @@ Text toLower(TextView text);
 Text toUpper(TextView text);
 void lowerInPlace(Text& text);
 
+// What text.find(part, from) and text.find(unit, from) answer (0-based, npos when there is none),
+// found several units at a time: the body line steps search every line many times over.
+inline std::size_t findPart(TextView text, TextView part, std::size_t from = 0)
+{
+    if (part.empty())
+        return from <= text.size() ? from : TextView::npos;
+    const std::size_t at = scan::findText(text.data(), text.size(), part.data(), part.size(), from);
+    return at == text.size() ? TextView::npos : at;
+}
+inline std::size_t findPart(TextView text, char16_t unit, std::size_t from = 0)
+{
+    if (from >= text.size())
+        return TextView::npos;
+    const std::size_t at = scan::findUnit(text.data(), text.size(), unit, from);
+    return at == text.size() ? TextView::npos : at;
+}
+
 inline bool contains(TextView text, TextView part)
 {
-    return text.find(part) != TextView::npos;
+    return findPart(text, part) != TextView::npos;
 }
 inline bool contains(TextView text, char16_t unit)
 {
-    return text.find(unit) != TextView::npos;
+    return findPart(text, unit) != TextView::npos;
 }
 inline bool startsWith(TextView text, TextView prefix)
 {

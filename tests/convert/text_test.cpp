@@ -161,6 +161,33 @@ TEST(Text, Utf8RoundTripKeepsInvalidBytes)
     EXPECT_EQ(toUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
+// findPart compares several units at a time: every length of text and pattern around that width,
+// every place of the pattern, and near misses that match its first and last unit only.
+TEST(Text, FindPartAnswersAsStringFindDoes)
+{
+    for (std::size_t size = 0; size <= 40; ++size) {
+        for (std::size_t partSize = 1; partSize <= 12; ++partSize) {
+            const Text part = Text(1, u'@') + Text(partSize - 1, u'\u00E9');
+            Text nearMiss = part;
+            if (partSize >= 3)
+                nearMiss[partSize / 2] = u'x';
+            for (std::size_t place = 0; place <= size; ++place) {
+                Text text(size, u'x');
+                text.replace(place, nearMiss.size(), nearMiss);
+                text.resize(size, u'x');
+                if (place + partSize + 1 < size)
+                    text.replace(place + 1, partSize, part);
+                text.resize(size, u'x');
+                for (std::size_t from = 0; from <= size + 1; ++from) {
+                    ASSERT_EQ(findPart(text, part, from), TextView(text).find(part, from))
+                        << size << ' ' << partSize << ' ' << place << ' ' << from;
+                    ASSERT_EQ(findPart(text, u'@', from), TextView(text).find(u'@', from));
+                }
+            }
+        }
+    }
+}
+
 TEST(Cp1252, EveryByteSurvivesTheRoundTrip)
 {
     std::string all;

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Scanning loops that every byte of a guide and of its pages goes through several times: reading
+// lines, decoding them, and the searches of the body line steps. Sixteen bytes (eight code units)
+// at a time where the processor allows it; the plain loops give the same answers.
+namespace tessarine::convert::scan {
+
+// Index of the first LF, CR or NUL byte, or `size` when there is none.
+inline std::size_t findLineEnd(const char* bytes, std::size_t size)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i ends = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn)),
+            _mm_cmpeq_epi8(block, zero));
+        const int mask = _mm_movemask_epi8(ends);
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte <= '\r' && (byte == '\n' || byte == '\r' || byte == '\0'))
+            return i;
+    }
+    return size;
+}
+
+// Decodes `size` bytes through the 256-entry table; ASCII bytes stand for themselves in every table
+// this is used with, so blocks of them are widened without the look-up.
+inline void decodeBytes(const char* bytes, std::size_t size, char16_t* units, const char16_t* table)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(block) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(block, zero));
+    }
+#endif
+    for (; i < size; ++i)
+        units[i] = table[static_cast<unsigned char>(bytes[i])];
+}
+
+// Index of the first `unit` at or after `from`, or `size` when there is none.
+inline std::size_t findUnit(const char16_t* text, std::size_t size, char16_t unit, std::size_t from = 0)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (text[i] == unit)
+            return i;
+    }
+    return size;
+}
+
+// Index of the first occurrence of `part` (of `partSize` units, at least one) at or after `from`,
+// or `size` when there is none. Candidates must match the first and the last unit of `part`, which
+// rules out nearly every position of real text without comparing the rest.
+inline std::size_t findText(const char16_t* text, std::size_t size, const char16_t* part,
+                            std::size_t partSize, std::size_t from = 0)
+{
+    if (partSize > size || from > size - partSize)
+        return size;
+    if (partSize == 1)
+        return findUnit(text, size, part[0], from);
+    const std::size_t lastStart = size - partSize;
+    const std::size_t last = partSize - 1;
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(static_cast<short>(part[0]));
+    const __m128i final = _mm_set1_epi16(static_cast<short>(part[last]));
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + last));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, final))));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+            if (std::memcmp(text + at + 1, part + 1, (partSize - 2) * sizeof(char16_t)) == 0)
+                return at;
+            mask &= mask - 1;
+            mask &= mask - 1; // each unit sets two bits
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (text[i] == part[0] && text[i + last] == part[last]
+            && std::memcmp(text + i + 1, part + 1, (partSize - 2) * sizeof(char16_t)) == 0)
+            return i;
+    }
+    return size;
+}
+
+} // namespace tessarine::convert::scan
