@@ -26,7 +26,14 @@ Text pageTitleLine(TextView guideFileName, const NodeLineTitles& titles)
 {
     const Text name = removeAll(titles.quotedName, u"''");
     const TextView text = trimBlanks(titles.headText).empty() ? TextView(name) : TextView(titles.headText);
-    Text line = Text(u"<title>") + Text(guideFileName) + u" - " + Text(text) + u"</title>";
+    Text inner = Text(guideFileName) + u" - " + Text(text);
+    // The title element holds plain text up to its end tag; a node name holding one would end it
+    // early and let the rest of the name become markup, scripts included.
+    const Text lowerInner = toLower(inner);
+    for (std::size_t at = lowerInner.rfind(u"</title"); at != Text::npos;
+         at = at == 0 ? Text::npos : lowerInner.rfind(u"</title", at - 1))
+        inner.replace(at, 1, u"&lt;");
+    Text line = u"<title>" + inner + u"</title>";
     replaceAll(line, u"  ", u" ");
     return line;
 }

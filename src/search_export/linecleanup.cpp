@@ -109,6 +109,12 @@ constexpr StepText kStepsTwoToNine[] = {
     {"\">", ""},
     {"<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('The node [", ""},
     {"]- is not found!\\nThe author of the .guide most likely forgot to write/configure it.');\"", ""},
+    // The two alerts the converter writes are worded otherwise than the one above; without these
+    // their script text would stand in the plain text.
+    {"]- is not supported\\nSeems to be external file linking.');\"", ""},
+    {"<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('This button is without any node "
+     "reference!\\nThe author of the .guide most likely forgot to write/configure it.');\"",
+     ""},
 };
 constexpr StepText kStepsElevenToFifteen[] = {
     {"<a href=\"", ""},
@@ -244,12 +250,38 @@ void ExportLineCleaner::removePageTargets(std::string& line) const
     }
 }
 
+namespace {
+
+// A button that leads to a line of its page has "#" and the line number after the page name, which
+// the page-target step does not know; its target is removed the same way.
+void removeLineTargets(std::string& line, std::int32_t pageCount)
+{
+    constexpr string_view kHtml = ".html#";
+    std::size_t at = line.find(kHtml);
+    while (at != std::string::npos) {
+        std::size_t end = at + kHtml.size();
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        const bool hasNumber = end > at + kHtml.size();
+        const bool closes = line.compare(end, 2, "'\"") == 0;
+        if (hasNumber && closes && targetPageAt(line, at, pageCount) != 0) {
+            line.erase(at - kTargetDigits, end + 2 - (at - kTargetDigits));
+            at = line.find(kHtml, at - kTargetDigits);
+            continue;
+        }
+        at = line.find(kHtml, at + 1);
+    }
+}
+
+} // namespace
+
 void ExportLineCleaner::clean(std::string& line) const
 {
     const KeyMask present = keysOf(line);
     runSteps(m_stepsBeforeTargets, line, present);
     if ((present & m_targetKeys) == m_targetKeys)
         removePageTargets(line);
+    removeLineTargets(line, m_pageCount);
     runSteps(m_stepsAfterTargets, line, present);
 }
 

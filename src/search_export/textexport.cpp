@@ -17,6 +17,16 @@ using convert::TextView;
 namespace page = convert::page;
 
 // Copies the cleaned data lines of one page; `line` is a buffer kept for the whole export.
+bool isAnchorLine(std::string_view line)
+{
+    constexpr std::string_view kOpen = "<a name=\"";
+    constexpr std::string_view kClose = "\"></a>";
+    if (line.size() <= kOpen.size() + kClose.size() || !line.starts_with(kOpen) || !line.ends_with(kClose))
+        return false;
+    const std::string_view number = line.substr(kOpen.size(), line.size() - kOpen.size() - kClose.size());
+    return number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, convert::LineWriter& out,
                 std::string& line)
 {
@@ -35,6 +45,10 @@ void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, c
             inData = false;
             continue;
         }
+        // Anchor lines are not guide text: the resolution pass put them before the lines that links
+        // name, and cleaned they would read «<a name="12».
+        if (isAnchorLine(line))
+            continue;
         cleaner.clean(line);
         // The "@title" script of a page survives the cleaning; it is no text of the guide.
         if (line.find("<script language=") == std::string::npos)

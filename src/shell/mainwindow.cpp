@@ -486,6 +486,10 @@ void MainWindow::runConversion()
     convert::RunContext run { m_program, m_guide, *m_userInterface, m_unpacker.get() };
     convert::ConvertGuide(run);
     --m_conversionDepth;
+    if (m_conversionDepth == 0 && m_closeAfterConversion) {
+        close();
+        return;
+    }
     if (m_conversionDepth == 0 && !m_pendingFirstAddress.isEmpty()) {
         // The first page is loaded once the whole run, index page included, has written its files.
         navigateTo(std::exchange(m_pendingFirstAddress, QString()));
@@ -626,6 +630,13 @@ void MainWindow::quit()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // The progress window lets the window manager's close through while pages are written; the
+    // exit sequence would remove the work folder under the running conversion, so it waits.
+    if (m_conversionDepth > 0) {
+        m_closeAfterConversion = true;
+        event->ignore();
+        return;
+    }
     runExitSequence();
     event->accept();
 }

@@ -205,6 +205,7 @@ private:
     int m_conversionDepth = 0;
     QString m_pendingFirstAddress;
     bool m_exitFlag = false;
+    bool m_closeAfterConversion = false;
     bool m_settingsWarningShown = false;
 };
 

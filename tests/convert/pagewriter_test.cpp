@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"twoBlanks", u"@node \"a  b\"", u"<title>guide.guide - a b</title>"},
         TitleCase{"threeBlanks", u"@node \"a   b\"", u"<title>guide.guide - a  b</title>"},
         TitleCase{"twoApostrophes", u"@node \"Bob''s\"", u"<title>guide.guide - Bobs</title>"},
-        TitleCase{"quotedNodePrefix", u"@node \"node 7\"", u"<title>guide.guide - node 7</title>"}),
+        TitleCase{"quotedNodePrefix", u"@node \"node 7\"", u"<title>guide.guide - node 7</title>"},
+        TitleCase{"endTagInTheName", u"@node \"a</TITLE><script>x()</script>\"",
+                  u"<title>guide.guide - a&lt;/TITLE><script>x()</script></title>"},
+        TitleCase{"anglesStay", u"@node \"a <b> c\"", u"<title>guide.guide - a <b> c</title>"}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 TEST(PageWriter, WritesHeaderBodyAndFooterWithCrLf)

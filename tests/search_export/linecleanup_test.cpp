@@ -102,10 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "See <!-- \xA4" "b\xA4 --><input class=\"button2\" type=\"button\" "
                    "onclick=\"window.location.href='0002.html'\" value=\"Next&nbsp;page\"> for more.",
                    "See  Next page for more."},
-        ExportCase{"buttonWithLineNumberKeepsItsTarget",
+        ExportCase{"buttonWithLineNumberLosesItsTarget",
                    "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='0002.html#12'\" "
                    "value=\"Go\">",
-                   "0002.html#12'\" Go"},
+                   " Go"},
+        ExportCase{"lineTargetBeyondPageCountStays", "0099.html#3'\" Go", "0099.html#3'\" Go"},
         ExportCase{"targetBeyondPageCountStays",
                    "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='0004.html'\" "
                    "value=\"Go\">",

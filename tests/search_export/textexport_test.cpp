@@ -29,11 +29,16 @@ std::vector<FixturePage> demoPages()
           "a &lt; b &gt; c &quot;q&quot; &acute;", "", "Amigaguide\xA9 rocks"}},
         {"two",
          {"Second page",
+          kMarker + "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('This button is without any "
+                    "node reference!\\nThe author of the .guide most likely forgot to write/configure it.');\" "
+                    "value=\"Go\">",
           kMarker + "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('The button [Disk] links to an "
-                    "external file:\\nsys:file\\n\\nThis viewer does not support that!');\" value=\"Disk\">"}},
+                    "external file:\\nsys:file\\n\\nThis viewer does not support that!');\" value=\"Disk\">",
+          "Jump " + kMarker + "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='0003.html#12'\" "
+                              "value=\"Stretch\">"}},
         {"three",
-         {"First stretch", "<!-- End actual data -->", "between stretches", "<!-- Start actual data -->",
-          "Second stretch"}},
+         {"First stretch", "<a name=\"2\"></a>", "<!-- End actual data -->", "between stretches",
+          "<!-- Start actual data -->", "Second stretch"}},
     };
 }
 
@@ -42,15 +47,15 @@ const std::string kFooter = "% Exported with Brindlewick (Tessarine) by Hollowme
 const std::string kDemoExport = testing::crlfLines({
     "See  Next page for more.",
     "Bold and shine text",
-    // The alert the converter writes for a missing node is worded differently from the one the
-    // cleaning removes, so its script text stays.
-    "nowhere]- is not supported\\nSeems to be external file linking.');\" Go",
+    "nowhere Go",
     "Visit http://aminet.net/http://aminet.net/ now",
     "a  b  c &quot;q&quot; &acute;",
     "",
     " rocks",
     "Second page",
+    " Go",
     "Disksys:file Disk",
+    "Jump  Stretch",
     "First stretch",
     "Second stretch",
     "",
@@ -81,7 +86,8 @@ TEST(TextExport, SkipsAPageThatCannotBeOpened)
     const ExportFileResult result = writeExportFile(fixture.program, fixture.guide);
     EXPECT_EQ(result.unreadablePages, 1);
     EXPECT_EQ(testing::readBytes(exportFileOf(fixture)),
-              testing::crlfLines({"Second page", "Disksys:file Disk", "First stretch", "Second stretch", "", "", kFooter}));
+              testing::crlfLines({"Second page", " Go", "Disksys:file Disk", "Jump  Stretch", "First stretch",
+                                  "Second stretch", "", "", kFooter}));
 }
 
 TEST(ExportCommand, WithoutAGuideShowsTheErrorBoxOnly)

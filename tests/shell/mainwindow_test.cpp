@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTcpServer>
+#include <QTimer>
 #include <QToolButton>
 #include <sys/stat.h>
 
@@ -1017,6 +1018,29 @@ private slots:
         // Closing the window after Quit does not run the exit again.
         viewer.window->close();
         QCOMPARE(finished.size(), 1);
+    }
+
+    void closeDuringConversion_waitsForTheRunToEnd()
+    {
+        Viewer viewer;
+        QByteArray guideText = "@database long\n";
+        for (int node = 1; node <= 300; ++node)
+            guideText += "@node n" + QByteArray::number(node) + "\nline\n@endnode\n";
+        const QString guide = viewer.writeFile(QStringLiteral("my guides/Long.guide"), guideText);
+        viewer.start();
+        QSignalSpy finished(viewer.window.get(), &shell::MainWindow::exitFinished);
+        // The progress window repaints between pages; the close arrives there, mid-conversion.
+        QTimer::singleShot(0, viewer.window.get(), [&] {
+            viewer.window->close();
+            QCOMPARE(finished.size(), 0);
+        });
+        viewer.window->openGuideFromCommandLine(guide);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!QFileInfo::exists(viewer.workFolder()));
+        const QString pages = viewer.programFolder() + QStringLiteral("Long_HTML/");
+        QVERIFY(QFileInfo::exists(pages + QStringLiteral("0300.html")));
+        QVERIFY(QFileInfo::exists(pages + QStringLiteral("guide_index.html")));
+        QVERIFY(!QFileInfo::exists(pages + QStringLiteral("guide_index.temp")));
     }
 
     void storeInTemp_showsPagesFromWorkFolderUntilExit()
