@@ -1,5 +1,7 @@
 #include "cp1252.h"
 
+#include "scan.h"
+
 namespace tessarine::convert {
 
 unsigned char cp1252::encodeSpecial(char16_t unit)
@@ -31,8 +33,15 @@ void appendCp1252(std::string& out, std::u16string_view text)
     const std::size_t start = out.size();
     out.resize(start + text.size());
     char* destination = out.data() + start;
-    for (const char16_t unit : text)
-        *destination++ = static_cast<char>(encodeCp1252(unit));
+    std::size_t i = 0;
+    while (i < text.size()) {
+        i += scan::narrowAscii(text.data() + i, text.size() - i, destination + i);
+        // One unit by itself, then the next block: a single accented letter does not end the fast way.
+        if (i < text.size()) {
+            destination[i] = static_cast<char>(encodeCp1252(text[i]));
+            ++i;
+        }
+    }
 }
 
 } // namespace tessarine::convert

@@ -96,6 +96,9 @@ void sortIndexEntries(std::vector<IndexEntry>& entries)
 Text indexPageLine(TextView line)
 {
     Text result = replaced(line, u"&nbsp;", u" ");
+    // Each replacement needs a quote followed by a blank and leaves one only where one was.
+    if (!contains(result, u"\" "))
+        return result;
     for (std::size_t blanks = kLongestQuoteBlankRun; blanks >= 1; --blanks)
         replaceAll(result, Text(u"\"") + Text(blanks, u' '), u"\"");
     return result;

@@ -32,8 +32,10 @@ void runPrescan(RunContext& run)
     Text line;
     do {
         reader.readLine(line);
-        replaceAll(line, u" }", u"}");
-        replaceAll(line, u"  }", u"}");
+        if (contains(line, u'}')) {
+            replaceAll(line, u" }", u"}");
+            replaceAll(line, u"  }", u"}");
+        }
         if (isNodeLine(line) && !guide.nodeTable.addRow(nodeKeyOfLine(line)))
             noteLimitReached(guide, LimitKind::NodeTable);
     } while (!reader.atEnd());

@@ -57,6 +57,24 @@ inline void decodeBytes(const char* bytes, std::size_t size, char16_t* units, co
         units[i] = table[static_cast<unsigned char>(bytes[i])];
 }
 
+// Narrows the ASCII units at the start of `units` to bytes; returns how many it wrote, stopping at
+// the first unit above U+007F (or near the end, which the caller finishes one unit at a time).
+inline std::size_t narrowAscii(const char16_t* units, std::size_t size, char* bytes)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, highBits), zero)) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(block, block));
+    }
+#endif
+    return i;
+}
+
 // Index of the first `unit` at or after `from`, or `size` when there is none.
 inline std::size_t findUnit(const char16_t* text, std::size_t size, char16_t unit, std::size_t from = 0)
 {

@@ -20,34 +20,7 @@ bool holdsPlaceholderCharacter(TextView line)
 
 bool holdsIgnoringCase(TextView line, TextView lowerPattern)
 {
-    if (lowerPattern.empty() || lowerPattern.size() > line.size())
-        return false;
-    // Most characters are ASCII, whose lower case is plain; the others ask the case mapping.
-    const auto lowered = [](char16_t unit) {
-        if (unit >= 0x80)
-            return toLower(unit);
-        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
-    };
-    const std::size_t lastStart = line.size() - lowerPattern.size();
-    // Only letters have another case: a pattern that starts with "@", a quote or a blank can only
-    // start where that very character stands.
-    const char16_t first = lowerPattern[0];
-    const bool firstIsCaseless = first < 0x80 && !(first >= u'a' && first <= u'z');
-    for (std::size_t at = 0; at <= lastStart; ++at) {
-        if (firstIsCaseless) {
-            at = line.find(first, at);
-            if (at == TextView::npos || at > lastStart)
-                return false;
-        } else if (lowered(line[at]) != first) {
-            continue;
-        }
-        std::size_t matched = 1;
-        while (matched < lowerPattern.size() && lowered(line[at + matched]) == lowerPattern[matched])
-            ++matched;
-        if (matched == lowerPattern.size())
-            return true;
-    }
-    return false;
+    return findIgnoringCase(line, lowerPattern) != TextView::npos;
 }
 
 void convertCommandsToPlaceholders(const TagTable& table, Text& line)
@@ -100,16 +73,32 @@ void escapeAngleBrackets(Text& line)
 
 void convertPlaceholdersToHtml(const TagTable& table, Text& line)
 {
+    const std::int32_t rows = table.TagCount();
     // A macro name holding "|" shifts the fields of its row, so its fourth field can be plain text
     // that must be replaced in every line; only without such rows may a line skip this phase.
-    const bool canSkip = table.everyPlaceholderIsMarked();
-    if (canSkip && !holdsPlaceholderCharacter(line))
+    if (!table.everyPlaceholderIsMarked()) {
+        for (std::int32_t row = 0; row < rows; ++row)
+            replaceAll(line, table.placeholderField(row), table.html(row));
         return;
-    const std::int32_t rows = table.TagCount();
+    }
+    if (!holdsPlaceholderCharacter(line))
+        return;
+    // Nearly every row's placeholder has the standard form, whose presence the line's list of
+    // standard placeholders answers without searching the line once per row.
+    std::vector<std::int32_t> present;
+    TagTable::findPlaceholderNumbers(line, present);
     for (std::int32_t row = 0; row < rows; ++row) {
-        replaceAll(line, table.placeholderField(row), table.html(row));
-        if (canSkip && !holdsPlaceholderCharacter(line))
+        const TextView placeholder = table.placeholderField(row);
+        if (placeholder.empty())
+            continue;
+        const std::int32_t number = table.placeholderNumberOf(row);
+        if (number >= 0 && std::find(present.begin(), present.end(), number) == present.end())
+            continue;
+        if (replaceAll(line, placeholder, table.html(row)) == 0)
+            continue;
+        if (!holdsPlaceholderCharacter(line))
             return;
+        TagTable::findPlaceholderNumbers(line, present);
     }
 }
 

@@ -141,27 +141,83 @@ std::int64_t countOf(TextView text, TextView part)
     return count;
 }
 
-std::size_t replaceAll(Text& text, TextView from, TextView to)
+namespace {
+
+// The result of the last replacement's predecessor: replacing swaps the line with it, so a line
+// that goes through dozens of replacements reuses two buffers instead of allocating for each.
+thread_local Text replacementBuffer;
+
+// Hands the buffer back unless a huge line made it huge.
+void keepReplacementBuffer(Text& used)
 {
-    if (from.empty())
-        return 0;
-    std::size_t at = findPart(text, from);
+    constexpr std::size_t kLargestKept = std::size_t { 1 } << 20;
+    if (used.capacity() <= kLargestKept)
+        replacementBuffer.swap(used);
+}
+
+template <typename Find> std::size_t replaceFound(Text& text, std::size_t fromSize, TextView to, Find find)
+{
+    std::size_t at = find(0);
     if (at == Text::npos)
         return 0;
     Text result;
-    result.reserve(text.size() + (to.size() > from.size() ? 4 * (to.size() - from.size()) : 0));
+    result.swap(replacementBuffer);
+    result.clear();
+    result.reserve(text.size() + (to.size() > fromSize ? 4 * (to.size() - fromSize) : 0));
     std::size_t copied = 0;
     std::size_t count = 0;
     while (at != Text::npos) {
         result.append(text, copied, at - copied);
         result.append(to);
-        copied = at + from.size();
+        copied = at + fromSize;
         ++count;
-        at = findPart(text, from, copied);
+        at = find(copied);
     }
     result.append(text, copied, Text::npos);
     text.swap(result);
+    keepReplacementBuffer(result);
     return count;
+}
+
+} // namespace
+
+std::size_t replaceAll(Text& text, TextView from, TextView to)
+{
+    if (from.empty())
+        return 0;
+    return replaceFound(text, from.size(), to, [&](std::size_t at) { return findPart(text, from, at); });
+}
+
+std::size_t findIgnoringCase(TextView text, TextView lowerPattern, std::size_t from)
+{
+    if (lowerPattern.empty() || lowerPattern.size() > text.size())
+        return TextView::npos;
+    // Most characters are ASCII, whose lower case is plain; the others ask the case mapping.
+    const auto lowered = [](char16_t unit) {
+        if (unit >= 0x80)
+            return toLower(unit);
+        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
+    };
+    const std::size_t lastStart = text.size() - lowerPattern.size();
+    // Only letters have another case: a pattern that starts with "@", a quote or a blank can only
+    // start where that very character stands.
+    const char16_t first = lowerPattern[0];
+    const bool firstIsCaseless = first < 0x80 && !(first >= u'a' && first <= u'z');
+    for (std::size_t at = from; at <= lastStart; ++at) {
+        if (firstIsCaseless) {
+            at = findPart(text, first, at);
+            if (at == TextView::npos || at > lastStart)
+                return TextView::npos;
+        } else if (lowered(text[at]) != first) {
+            continue;
+        }
+        std::size_t matched = 1;
+        while (matched < lowerPattern.size() && lowered(text[at + matched]) == lowerPattern[matched])
+            ++matched;
+        if (matched == lowerPattern.size())
+            return at;
+    }
+    return TextView::npos;
 }
 
 std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to)
@@ -169,24 +225,8 @@ std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to)
     if (from.empty() || from.size() > text.size())
         return 0;
     const Text lowerFrom = toLower(from);
-    const Text lowerText = toLower(text);
-    std::size_t at = findPart(lowerText, lowerFrom);
-    if (at == Text::npos)
-        return 0;
-    Text result;
-    result.reserve(text.size());
-    std::size_t copied = 0;
-    std::size_t count = 0;
-    while (at != Text::npos) {
-        result.append(text, copied, at - copied);
-        result.append(to);
-        copied = at + from.size();
-        ++count;
-        at = findPart(lowerText, lowerFrom, copied);
-    }
-    result.append(text, copied, Text::npos);
-    text.swap(result);
-    return count;
+    return replaceFound(
+        text, from.size(), to, [&](std::size_t at) { return findIgnoringCase(text, lowerFrom, at); });
 }
 
 Text replaced(TextView text, TextView from, TextView to)

@@ -66,6 +66,9 @@ std::int64_t countOf(TextView text, TextView part);
 // An empty `from` replaces nothing.
 std::size_t replaceAll(Text& text, TextView from, TextView to);
 std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to);
+// What finding the lower-cased pattern in the lower-cased text would answer (0-based, npos when
+// there is none), without building that copy.
+std::size_t findIgnoringCase(TextView text, TextView lowerPattern, std::size_t from = 0);
 Text replaced(TextView text, TextView from, TextView to);
 Text removeAll(TextView text, TextView part);
 
