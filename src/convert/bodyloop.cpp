@@ -75,7 +75,7 @@ bool reactsToAnyStep(TextView line, const RunContext& run)
 
 bool holdsCommandCharacter(TextView line)
 {
-    return line.find(u'@') != TextView::npos;
+    return findPart(line, u'@') != TextView::npos;
 }
 
 bool isDroppedLine(TextView line)
@@ -89,7 +89,7 @@ bool isDroppedLine(TextView line)
 // become one.
 void removeEscapes(Text& line)
 {
-    if (line.find(u'\\') == Text::npos)
+    if (findPart(line, u'\\') == Text::npos)
         return;
     replaceAll(line, u"\\@", u"@");
     replaceAll(line, u"\\\\", u"\\");
@@ -107,7 +107,7 @@ bool isBrowseCommandLine(TextView line)
 // button that a restart escaped and be given back its "<": guide text would become a live element.
 void guardGuideInputText(Text& line)
 {
-    if (line.find(u'&') == Text::npos)
+    if (findPart(line, u'&') == Text::npos)
         return;
     replaceAll(line, u"&lt;input class=", Text(u"&lt;") + marker::GuideTextGuard + u"input class=");
 }

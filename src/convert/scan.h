@@ -95,6 +95,34 @@ inline std::size_t findUnit(const char16_t* text, std::size_t size, char16_t uni
     return size;
 }
 
+// Index of the first unit at or after `from` that is one of the `setSize` units of `set` (one to
+// four), or `size` when there is none.
+inline std::size_t findAnyUnit(const char16_t* text, std::size_t size, const char16_t* set, std::size_t setSize,
+                               std::size_t from = 0)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    __m128i wanted[4];
+    for (std::size_t k = 0; k < 4; ++k)
+        wanted[k] = _mm_set1_epi16(static_cast<short>(set[k < setSize ? k : 0]));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, wanted[0]), _mm_cmpeq_epi16(block, wanted[1])),
+            _mm_or_si128(_mm_cmpeq_epi16(block, wanted[2]), _mm_cmpeq_epi16(block, wanted[3])));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        for (std::size_t k = 0; k < setSize; ++k) {
+            if (text[i] == set[k])
+                return i;
+        }
+    }
+    return size;
+}
+
 // Index of the first occurrence of `part` (of `partSize` units, at least one) at or after `from`,
 // or `size` when there is none. Candidates must match the first and the last unit of `part`, which
 // rules out nearly every position of real text without comparing the rest.

@@ -13,7 +13,7 @@ namespace {
 
 bool holdsPlaceholderCharacter(TextView line)
 {
-    return line.find(marker::Placeholder) != TextView::npos;
+    return findPart(line, marker::Placeholder) != TextView::npos;
 }
 
 } // namespace
@@ -28,12 +28,12 @@ void convertCommandsToPlaceholders(const TagTable& table, Text& line)
     // Every command starts with "@", which no other character lower-cases to; most lines have none
     // and skip the rows altogether, and the others are compared with each row only where an "@"
     // stands.
-    if (line.find(u'@') == Text::npos)
+    if (findPart(line, u'@') == Text::npos)
         return;
     std::vector<std::size_t> commandStarts;
     const auto findCommandStarts = [&]() {
         commandStarts.clear();
-        for (std::size_t at = line.find(u'@'); at != Text::npos; at = line.find(u'@', at + 1))
+        for (std::size_t at = findPart(line, u'@'); at != Text::npos; at = findPart(line, u'@', at + 1))
             commandStarts.push_back(at);
     };
     const auto startsHere = [&](std::size_t at, TextView command) {
@@ -65,7 +65,7 @@ void convertCommandsToPlaceholders(const TagTable& table, Text& line)
 
 void escapeAngleBrackets(Text& line)
 {
-    if (line.find_first_of(u"<>") == Text::npos)
+    if (findAnyOf(line, u"<>") == Text::npos)
         return;
     replaceAll(line, u"<", u"&lt;");
     replaceAll(line, u">", u"&gt;");
@@ -104,7 +104,7 @@ void convertPlaceholdersToHtml(const TagTable& table, Text& line)
 
 void reportUnconvertedCommands(const TagTable& table, TextView line, WarningList& warnings)
 {
-    if (line.find(u"@{") == TextView::npos)
+    if (findPart(line, u"@{") == TextView::npos)
         return;
     const Text shown = marker::lineForWarning(line);
     const std::int32_t rows = table.TagCount();

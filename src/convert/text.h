@@ -38,6 +38,17 @@ inline std::size_t findPart(TextView text, char16_t unit, std::size_t from = 0)
     return at == text.size() ? TextView::npos : at;
 }
 
+// What text.find_first_of(set, from) answers.
+inline std::size_t findAnyOf(TextView text, TextView set, std::size_t from = 0)
+{
+    if (from >= text.size() || set.empty())
+        return TextView::npos;
+    if (set.size() > 4)
+        return text.find_first_of(set, from);
+    const std::size_t at = scan::findAnyUnit(text.data(), text.size(), set.data(), set.size(), from);
+    return at == text.size() ? TextView::npos : at;
+}
+
 inline bool contains(TextView text, TextView part)
 {
     return findPart(text, part) != TextView::npos;
