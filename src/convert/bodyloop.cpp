@@ -51,7 +51,8 @@ bool reactsToAnyStep(TextView line, const RunContext& run)
     if (!run.program.tagTable.everyPlaceholderIsMarked())
         return true;
     const bool controlsMatter = run.program.RemoveBadChars == 1;
-    for (std::size_t i = 0; i < line.size(); ++i) {
+    for (std::size_t i = scan::findStepCandidate(line.data(), line.size()); i < line.size();
+         i = scan::findStepCandidate(line.data(), line.size(), i + 1)) {
         const char16_t unit = line[i];
         if (unit >= kReactions.size())
             continue;

@@ -151,16 +151,17 @@ public:
     {
     }
 
-    // True, with the anchor line in `anchor`, when one goes before `line`.
-    bool anchorBefore(TextView line, Text& anchor)
+    // True, with the anchor line in `anchor`, when one goes before the next line of the page; the
+    // caller tells whether that line is the start-of-data or the end-of-data marker.
+    bool anchorBefore(bool isStartMarker, bool isEndMarker, Text& anchor)
     {
         if (m_part != Part::Body) {
-            if (m_part == Part::Header && line == page::StartDataMarker)
+            if (m_part == Part::Header && isStartMarker)
                 m_part = Part::Body;
             return false;
         }
         ++m_bodyLine;
-        if (line == page::EndDataMarker)
+        if (isEndMarker)
             m_part = Part::Footer;
         // Entries below 1 name no line; passing them keeps the later ones reachable.
         while (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] < m_bodyLine)
@@ -195,7 +196,7 @@ public:
 
     void copyLine(TextView line)
     {
-        if (m_placer.anchorBefore(line, m_anchor))
+        if (m_placer.anchorBefore(line == page::StartDataMarker, line == page::EndDataMarker, m_anchor))
             m_file.writeLine(m_anchor);
         m_file.writeLine(line);
     }
@@ -273,6 +274,11 @@ bool anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchor
     // as far as it was read and left as it is.
     const bool whole = readWhole(descriptor, bytes);
 
+    // Decoding a byte and encoding it again gives the byte back, so lines are compared and copied as
+    // bytes; only those holding a button are decoded, for the scanner.
+    const std::string startMarker = encodeCp1252(page::StartDataMarker);
+    const std::string endMarker = encodeCp1252(page::EndDataMarker);
+    const std::string buttonMarker = encodeCp1252(page::ButtonMarker);
     AnchorPlacer placer(anchorLines);
     std::string tail;
     std::size_t tailStart = bytes.size();
@@ -283,15 +289,14 @@ bool anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchor
     while (position < bytes.size()) {
         const std::size_t lineStart = position;
         const std::size_t length = scan::findLineEnd(bytes.data() + position, bytes.size() - position);
-        line.resize(length);
-        scan::decodeBytes(bytes.data() + position, length, line.data(), cp1252::kDecode.data());
+        const std::string_view raw(bytes.data() + position, length);
         position += length;
         if (position < bytes.size()) {
             const char terminator = bytes[position++];
             if (terminator == '\r' && position < bytes.size() && bytes[position] == '\n')
                 ++position;
         }
-        if (placer.anchorBefore(line, anchor)) {
+        if (placer.anchorBefore(raw == startMarker, raw == endMarker, anchor)) {
             if (!tailStarted) {
                 tailStarted = true;
                 tailStart = lineStart;
@@ -301,10 +306,14 @@ bool anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchor
             tail += "\r\n";
         }
         if (tailStarted) {
-            appendCp1252(tail, line);
+            tail += raw;
             tail += "\r\n";
         }
-        scanner.scanLine(line);
+        if (raw.find(buttonMarker) != std::string_view::npos) {
+            line.resize(length);
+            scan::decodeBytes(raw.data(), length, line.data(), cp1252::kDecode.data());
+            scanner.scanLine(line);
+        }
     }
 
     if (whole && tailStarted) {

@@ -123,6 +123,95 @@ inline std::size_t findAnyUnit(const char16_t* text, std::size_t size, const cha
     return size;
 }
 
+// Index of the first unit at or after `from` that is below U+0020, one of " & ' : ; < = > @ L \\ l }
+// U+007E, in U+0080..U+0086 or U+00AD, or `size` when there is none: the characters that can make
+// a body line step change a line (with a few harmless extras), looked for eight at a time.
+inline std::size_t findStepCandidate(const char16_t* text, std::size_t size, std::size_t from = 0)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Unsigned "unit - low <= span" for each range.
+    const auto inRange = [&](__m128i units, short low, short span) {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(low)), _mm_set1_epi16(span)), zero);
+    };
+    const auto is = [](__m128i units, short unit) { return _mm_cmpeq_epi16(units, _mm_set1_epi16(unit)); };
+    for (; i + 8 <= size; i += 8) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        __m128i hits = inRange(b, 0x00, 0x1F);
+        hits = _mm_or_si128(hits, is(b, 0x22));
+        hits = _mm_or_si128(hits, inRange(b, 0x26, 1));
+        hits = _mm_or_si128(hits, inRange(b, 0x3A, 6));
+        hits = _mm_or_si128(hits, is(b, 0x4C));
+        hits = _mm_or_si128(hits, is(b, 0x5C));
+        hits = _mm_or_si128(hits, is(b, 0x6C));
+        hits = _mm_or_si128(hits, inRange(b, 0x7D, 1));
+        hits = _mm_or_si128(hits, inRange(b, 0x80, 6));
+        hits = _mm_or_si128(hits, is(b, 0xAD));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x20 || unit == 0x22 || unit == 0x26 || unit == 0x27 || (unit >= 0x3A && unit <= 0x40)
+            || unit == 0x4C || unit == 0x5C || unit == 0x6C || unit == 0x7D || unit == 0x7E
+            || (unit >= 0x80 && unit <= 0x86) || unit == 0xAD)
+            return i;
+    }
+    return size;
+}
+
+// Index of the first position p at or after `from` (and at most `lastStart`) where text[p] is one of
+// the `firstCount` units of `firstForms` and text[p + offset] one of the `lastCount` units of
+// `lastForms` (one to three each), or npos-like `size` when there is none. A quick filter for
+// searches that ignore letter case: both ends of a pattern, in each of their forms.
+inline std::size_t findEnds(const char16_t* text, std::size_t size, std::size_t lastStart, const char16_t* firstForms,
+                            std::size_t firstCount, const char16_t* lastForms, std::size_t lastCount,
+                            std::size_t offset, std::size_t from)
+{
+    std::size_t i = from;
+    const auto matchesFirst = [&](char16_t unit) {
+        for (std::size_t k = 0; k < firstCount; ++k) {
+            if (unit == firstForms[k])
+                return true;
+        }
+        return false;
+    };
+    const auto matchesLast = [&](char16_t unit) {
+        for (std::size_t k = 0; k < lastCount; ++k) {
+            if (unit == lastForms[k])
+                return true;
+        }
+        return false;
+    };
+#if defined(__SSE2__)
+    const __m128i first0 = _mm_set1_epi16(static_cast<short>(firstForms[0]));
+    const __m128i first1 = _mm_set1_epi16(static_cast<short>(firstForms[firstCount > 1 ? 1 : 0]));
+    const __m128i first2 = _mm_set1_epi16(static_cast<short>(firstForms[firstCount > 2 ? 2 : 0]));
+    const __m128i last0 = _mm_set1_epi16(static_cast<short>(lastForms[0]));
+    const __m128i last1 = _mm_set1_epi16(static_cast<short>(lastForms[lastCount > 1 ? 1 : 0]));
+    const __m128i last2 = _mm_set1_epi16(static_cast<short>(lastForms[lastCount > 2 ? 2 : 0]));
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + offset));
+        const __m128i startHits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(starts, first0), _mm_cmpeq_epi16(starts, first1)),
+            _mm_cmpeq_epi16(starts, first2));
+        const __m128i endHits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(ends, last0), _mm_cmpeq_epi16(ends, last1)),
+            _mm_cmpeq_epi16(ends, last2));
+        const int mask = _mm_movemask_epi8(_mm_and_si128(startHits, endHits));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (matchesFirst(text[i]) && matchesLast(text[i + offset]))
+            return i;
+    }
+    return size;
+}
+
 // Index of the first occurrence of `part` (of `partSize` units, at least one) at or after `from`,
 // or `size` when there is none. Candidates must match the first and the last unit of `part`, which
 // rules out nearly every position of real text without comparing the rest.

@@ -199,19 +199,35 @@ std::size_t findIgnoringCase(TextView text, TextView lowerPattern, std::size_t f
         return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
     };
     const std::size_t lastStart = text.size() - lowerPattern.size();
-    // Only letters have another case: a pattern that starts with "@", a quote or a blank can only
-    // start where that very character stands.
-    const char16_t first = lowerPattern[0];
-    const bool firstIsCaseless = first < 0x80 && !(first >= u'a' && first <= u'z');
+    // Every unit that lower-cases to an ASCII character is that character, its capital, or (for
+    // "i") U+0130: where both ends of the pattern are ASCII, positions are filtered by both ends in
+    // all their forms, several at a time, before the whole pattern is compared.
+    const auto formsOf = [](char16_t unit, char16_t (&forms)[3]) -> std::size_t {
+        std::size_t count = 0;
+        forms[count++] = unit;
+        if (unit >= u'a' && unit <= u'z')
+            forms[count++] = static_cast<char16_t>(unit - 32);
+        if (unit == u'i')
+            forms[count++] = u'\u0130';
+        return count;
+    };
+    const char16_t first = lowerPattern.front();
+    const char16_t last = lowerPattern.back();
+    const bool endsAreAscii = first < 0x80 && last < 0x80;
+    char16_t firstForms[3] {};
+    char16_t lastForms[3] {};
+    const std::size_t firstCount = endsAreAscii ? formsOf(first, firstForms) : 0;
+    const std::size_t lastCount = endsAreAscii ? formsOf(last, lastForms) : 0;
     for (std::size_t at = from; at <= lastStart; ++at) {
-        if (firstIsCaseless) {
-            at = findPart(text, first, at);
-            if (at == TextView::npos || at > lastStart)
+        if (endsAreAscii) {
+            at = scan::findEnds(text.data(), text.size(), lastStart, firstForms, firstCount, lastForms, lastCount,
+                lowerPattern.size() - 1, at);
+            if (at > lastStart)
                 return TextView::npos;
         } else if (lowered(text[at]) != first) {
             continue;
         }
-        std::size_t matched = 1;
+        std::size_t matched = 0;
         while (matched < lowerPattern.size() && lowered(text[at + matched]) == lowerPattern[matched])
             ++matched;
         if (matched == lowerPattern.size())
