@@ -24,16 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class SilentUserInterface : public UserInterface {
-public:
-    void showMessage(TextView, TextView) override { }
-    bool askYesNo(TextView, TextView) override { return true; }
-    std::optional<Text> chooseGuideFile(TextView, TextView, TextView, TextView) override
-    {
-        return std::nullopt;
-    }
-};
-
 bool isPageFileName(const std::string& name)
 {
     return name.size() == 9 && name.compare(4, 5, ".html") == 0 && name.find_first_not_of("0123456789") == 4;

@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SilentUserInterface : public UserInterface {
-public:
-    void showMessage(TextView, TextView) override { }
-    bool askYesNo(TextView, TextView) override { return true; }
-    std::optional<Text> chooseGuideFile(TextView, TextView, TextView, TextView) override
-    {
-        return std::nullopt;
-    }
-};
-
 Text buttonTo(int page, TextView label)
 {
     return Text(page::ButtonMarker)

@@ -254,25 +254,41 @@ bool writeWhole(int descriptor, std::string_view bytes, off_t offset)
     return true;
 }
 
+enum class WholePage { CannotOpen, TooLarge, Read };
+
+// Opens a page and reads it whole into `bytes`, leaving `descriptor` open. A page that is no regular
+// file or is larger than kLargestPageInPlace is not read (and its descriptor closed). `complete` is
+// false when a read error ended the page early, as it would for the line reader.
+WholePage readWholePage(const Text& pagePath, int flags, int& descriptor, std::string& bytes, bool& complete)
+{
+    descriptor = ::open(toPath(pagePath).c_str(), flags | O_CLOEXEC);
+    if (descriptor < 0)
+        return WholePage::CannotOpen;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::uint64_t>(status.st_size) > kLargestPageInPlace) {
+        ::close(descriptor);
+        descriptor = -1;
+        return WholePage::TooLarge;
+    }
+    bytes.assign(static_cast<std::size_t>(status.st_size), '\0');
+    complete = readWhole(descriptor, bytes);
+    return WholePage::Read;
+}
+
 // Anchors a page without a second file: the lines before the first anchor stay where they are, and
 // the rest is written again, anchors included. The part that lies beyond the old end goes first, so
 // a full disk leaves the page as it was (cut back to its old size); the rest then only overwrites
 // bytes the page already had. False, with nothing done, when the page is not one to anchor this way.
 bool anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchorLines, ButtonScanner& scanner)
 {
-    const int descriptor = ::open(toPath(pagePath).c_str(), O_RDWR | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || static_cast<std::uint64_t>(status.st_size) > kLargestPageInPlace) {
-        ::close(descriptor);
-        return false;
-    }
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    // A read error ends the page there, as it would for the line reader; such a page is scanned
+    int descriptor = -1;
+    std::string bytes;
+    // A page that was not read whole (a read error ends it there, as for the line reader) is scanned
     // as far as it was read and left as it is.
-    const bool whole = readWhole(descriptor, bytes);
+    bool whole = false;
+    if (readWholePage(pagePath, O_RDWR, descriptor, bytes, whole) != WholePage::Read)
+        return false;
 
     // Decoding a byte and encoding it again gives the byte back, so lines are compared and copied as
     // bytes; only those holding a button are decoded, for the scanner.
@@ -333,18 +349,13 @@ bool anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchor
 // done, when the page is not one to read whole.
 bool scanInMemory(const Text& pagePath, ButtonScanner& scanner)
 {
-    const int descriptor = ::open(toPath(pagePath).c_str(), O_RDONLY | O_CLOEXEC);
+    int descriptor = -1;
+    std::string bytes;
+    bool whole = false;
+    const WholePage read = readWholePage(pagePath, O_RDONLY, descriptor, bytes, whole);
     // A page that cannot be read has nothing to scan.
-    if (descriptor < 0)
-        return true;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || static_cast<std::uint64_t>(status.st_size) > kLargestPageInPlace) {
-        ::close(descriptor);
-        return false;
-    }
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    readWhole(descriptor, bytes);
+    if (read != WholePage::Read)
+        return read == WholePage::CannotOpen;
     ::close(descriptor);
 
     const std::string marker = encodeCp1252(page::ButtonMarker);
