@@ -1,7 +1,6 @@
 #include "guidegenerator.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -20,67 +19,139 @@ GuideShape shapeForSize(std::uint64_t targetBytes)
 namespace {
 
 const char* const kWords[] = {
-    "the",   "amiga", "guide", "node",   "window", "screen",  "disk",    "file",  "memory", "copper",
-    "blitter", "chip", "fast",  "library", "device", "workbench", "shell", "script", "icon",  "drawer",
-    "volume", "assign", "prefs", "font",   "topaz", "sprite",  "audio",   "paula", "denise", "agnus",
+    "the",     "amiga",  "guide", "node",    "window", "screen",    "disk",  "file",   "memory", "copper",
+    "blitter", "chip",   "fast",  "library", "device", "workbench", "shell", "script", "icon",   "drawer",
+    "volume",  "assign", "prefs", "font",    "topaz",  "sprite",    "audio", "paula",  "denise", "agnus",
 };
+constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
-std::string nodeName(int index)
-{
-    return "Node" + std::to_string(index);
-}
+// Every node has at least this many body lines, so a link may name any line up to it.
+constexpr int kLinesPerNodeAtLeast = 40;
+// About the mean length of the lines below, to spread a node's links over its length.
+constexpr std::uint64_t kMeanLineBytes = 48;
+
+class Writer {
+public:
+    Writer(const std::string& path, const GuideShape& shape)
+        : m_out(path, std::ios::binary | std::ios::trunc)
+        , m_shape(shape)
+    {
+    }
+
+    GuideCounts write()
+    {
+        line("@database bench.guide");
+        line("@author Tessarine benchmark");
+        line("@$VER: bench.guide 1.0 (16.12.2026)");
+        line("@macro em \"@{i}$1@{ui}\"");
+        line("@wordwrap");
+        const std::uint64_t bytesPerNode = m_shape.targetBytes / static_cast<std::uint64_t>(m_shape.nodes);
+        const int linksPerNode = m_shape.links / m_shape.nodes;
+        const int extraLinks = m_shape.links - linksPerNode * m_shape.nodes;
+        for (int node = 1; node <= m_shape.nodes; ++node)
+            writeNode(node, bytesPerNode, linksPerNode + (node <= extraLinks ? 1 : 0));
+        return m_counts;
+    }
+
+private:
+    int pick(int count) { return static_cast<int>(m_random() % static_cast<unsigned>(count)); }
+    const char* word() { return kWords[pick(kWordCount)]; }
+
+    void line(const std::string& text)
+    {
+        m_out << text << '\n';
+        m_counts.bytes += text.size() + 1;
+        ++m_counts.lines;
+    }
+
+    static std::string nodeName(int index) { return index == 1 ? "main" : "Node" + std::to_string(index); }
+
+    std::string link()
+    {
+        const int target = 1 + pick(m_shape.nodes);
+        std::string text = std::string("@{\"") + word() + " " + std::to_string(target) + "\" link ";
+        ++m_counts.links;
+        if (m_counts.links % 5 == 0) {
+            text += "\"" + nodeName(target) + "\" " + std::to_string(1 + pick(kLinesPerNodeAtLeast)) + "}";
+            ++m_counts.linksWithLine;
+        } else {
+            text += nodeName(target) + "}";
+        }
+        return text;
+    }
+
+    std::string prose(int words)
+    {
+        std::string text;
+        for (int i = 0; i < words; ++i) {
+            if (i > 0)
+                text += ' ';
+            text += word();
+        }
+        return text;
+    }
+
+    void writeNode(int node, std::uint64_t bytesPerNode, int links)
+    {
+        const std::uint64_t start = m_counts.bytes;
+        line(node == 1 ? std::string("@node main \"Main\"")
+                       : "@node " + nodeName(node) + " \"Title of node " + std::to_string(node) + "\"");
+        int bodyLines = 0;
+        while (m_counts.bytes - start < bytesPerNode || links > 0 || bodyLines < kLinesPerNodeAtLeast) {
+            const std::uint64_t written = m_counts.bytes - start;
+            const auto linesLeft = static_cast<int>(std::max<std::uint64_t>(
+                1, (bytesPerNode - std::min(written, bytesPerNode)) / kMeanLineBytes));
+            if (links > 0 && pick(linesLeft) < links) {
+                if (links >= 2 && pick(4) == 0) {
+                    line("Compare " + link() + " with " + link() + ".");
+                    links -= 2;
+                } else {
+                    line("See " + link() + " for the " + word() + " part.");
+                    --links;
+                }
+            } else {
+                otherLine();
+            }
+            ++bodyLines;
+        }
+        line("@endnode");
+    }
+
+    void otherLine()
+    {
+        const int kind = pick(40);
+        if (kind == 0) {
+            line("");
+        } else if (kind <= 2) {
+            line(std::string("@{b}") + word() + "@{ub} and @{i}" + word() + "@{ui} <" + word()
+                 + "> @{fg shine}" + word() + "@{fg text}");
+        } else if (kind == 3) {
+            line(std::string("@{u}") + word() + "@{uu} " + prose(1 + pick(8)));
+        } else if (kind <= 5) {
+            line(std::string("Download it from ") + (pick(4) == 0 ? "ftp://" : "http://") + "aminet.net/pub/"
+                 + word() + (pick(2) == 0 ? "" : " today."));
+        } else if (kind <= 7) {
+            line(std::string("@{em}") + word() + " is set off by a macro");
+        } else if (kind <= 11) {
+            line("    " + prose(1 + pick(6)));
+        } else {
+            line(prose(1 + pick(16)));
+        }
+    }
+
+    std::ofstream m_out;
+    GuideShape m_shape;
+    std::mt19937 m_random { 12345 };
+    GuideCounts m_counts;
+};
 
 } // namespace
 
-void writeGuide(const std::string& path, const GuideShape& shape)
+GuideCounts writeGuide(const std::string& path, const GuideShape& shape)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::mt19937 random(12345);
-    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
-
-    out << "@database bench.guide\n@author Tessarine benchmark\n@$VER: bench.guide 1.0 (16.12.2026)\n";
-    out << "@macro em \"@{i}$1@{ui}\"\n@wordwrap\n";
-
-    const std::uint64_t bytesPerNode = shape.targetBytes / static_cast<std::uint64_t>(shape.nodes);
-    const int linksPerNode = shape.links / shape.nodes;
-    int linksLeft = shape.links - linksPerNode * shape.nodes;
-    for (int node = 1; node <= shape.nodes; ++node) {
-        const std::string header = node == 1 ? "@node main \"Main\"\n"
-                                             : "@node " + nodeName(node) + " \"Title of node " + std::to_string(node) + "\"\n";
-        out << header;
-        std::uint64_t nodeBytes = header.size();
-        int links = linksPerNode + (linksLeft-- > 0 ? 1 : 0);
-        while (nodeBytes < bytesPerNode || links > 0) {
-            std::string text;
-            const int kind = pick(20);
-            if (links > 0 && kind < 6) {
-                const int target = 1 + pick(shape.nodes);
-                const std::string name = target == 1 ? "main" : nodeName(target);
-                text = "See @{\"" + std::string(kWords[pick(30)]) + " " + std::to_string(target) + "\" link ";
-                if (links % 5 == 0)
-                    text += "\"" + name + "\" " + std::to_string(1 + pick(20)) + "}";
-                else
-                    text += name + "}";
-                text += " for the " + std::string(kWords[pick(30)]) + " part.";
-                --links;
-            } else if (kind == 6) {
-                text = "@{b}" + std::string(kWords[pick(30)]) + "@{ub} and @{i}" + kWords[pick(30)] + "@{ui} <tag> @{fg shine}x@{fg text}";
-            } else if (kind == 7) {
-                text = "Download it from http://aminet.net/pub/" + std::string(kWords[pick(30)]);
-            } else if (kind == 8) {
-                text = "@{em}" + std::string(kWords[pick(30)]) + " is set off by a macro";
-            } else {
-                for (int word = 0; word < 10; ++word) {
-                    text += kWords[pick(30)];
-                    text += ' ';
-                }
-            }
-            text += '\n';
-            out << text;
-            nodeBytes += text.size();
-        }
-        out << "@endnode\n";
-    }
+    GuideCounts counts = Writer(path, shape).write();
+    counts.nodes = shape.nodes;
+    return counts;
 }
 
 } // namespace tessarine::bench

@@ -17,7 +17,6 @@
 #include <random>
 #include <set>
 #include <string>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,16 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SilentUserInterface : public UserInterface {
-public:
-    void showMessage(TextView, TextView) override {}
-    bool askYesNo(TextView, TextView) override { return true; }
-    std::optional<Text> chooseGuideFile(TextView, TextView, TextView, TextView) override { return std::nullopt; }
-};
-
 Text buttonTo(int page, TextView label)
 {
-    return Text(page::ButtonMarker) + u"<input class=\"button2\" type=\"button\" onclick=\"window.location.href='"
+    return Text(page::ButtonMarker)
+        + u"<input class=\"button2\" type=\"button\" onclick=\"window.location.href='"
         + page::pageFileName(page) + u"'\" value=\"" + Text(label) + u"\">";
 }
 
@@ -44,15 +37,17 @@ void writePages(const Text& folder, int pages, int bodyLines)
 {
     for (int p = 1; p <= pages; ++p) {
         LineWriter page(toPath(folder + u'/' + page::pageFileName(p)));
-        for (const char16_t* line : { u"<html>", u"<head>", u"", u"<title>bench</title>", u"</head>", u"<body>",
-                 u"<form>", u"<pre>" })
+        for (const char16_t* line : { u"<html>", u"<head>", u"", u"<title>bench</title>", u"</head>",
+                                      u"<body>", u"<form>", u"<pre>" })
             page.writeLine(line);
         page.writeLine(page::StartDataMarker);
         for (int n = 1; n <= bodyLines; ++n) {
             if (n % 20 == 0)
-                page.writeLine(u"See " + buttonTo(p % pages + 1, u"Next&nbsp;page") + u" or " + buttonTo(1, u"Main"));
+                page.writeLine(u"See " + buttonTo(p % pages + 1, u"Next&nbsp;page") + u" or "
+                               + buttonTo(1, u"Main"));
             else
-                page.writeLine(u"Body text of line " + decimal(n) + u", long enough to look like a guide's prose.");
+                page.writeLine(u"Body text of line " + decimal(n)
+                               + u", long enough to look like a guide's prose.");
         }
         for (const char16_t* line : { page::EndDataMarker, u"</pre>", u"</form>", u"</body>", u"</html>" })
             page.writeLine(line);
@@ -89,7 +84,9 @@ double processorSeconds()
 {
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -103,7 +100,8 @@ public:
     // Keeps the better of the earlier best and this stretch.
     void stopInto(Timing& best) const
     {
-        best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count());
+        best.wall = std::min(
+            best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count());
         best.cpu = std::min(best.cpu, processorSeconds() - m_cpu);
     }
 
@@ -176,8 +174,8 @@ int main(int argc, char** argv)
         resolve(true, pass, index);
     }
 
-    std::printf("%d pages of %d body lines, %d line references naming %zu pages\n", pages, bodyLines, references,
-        namedPages.size());
+    std::printf("%d pages of %d body lines, %d line references naming %zu pages\n", pages, bodyLines,
+                references, namedPages.size());
     // For comparison: only the row selection of a pass that walks the whole list for every page.
     Timing walk;
     {

@@ -26,17 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class SilentUserInterface : public convert::UserInterface {
-public:
-    void showMessage(convert::TextView, convert::TextView) override {}
-    bool askYesNo(convert::TextView, convert::TextView) override { return true; }
-    std::optional<Text> chooseGuideFile(convert::TextView, convert::TextView, convert::TextView,
-                                        convert::TextView) override
-    {
-        return std::nullopt;
-    }
-};
-
 const char* const kWords[] = {"the",    "window", "opens",  "a",       "disk",   "with",   "menu",  "of",
                               "screen", "and",    "select", "gadget",  "to",     "files",  "in",    "drawer",
                               "Amiga",  "press",  "button", "program", "memory", "system", "fonts", "print"};
@@ -163,7 +152,7 @@ int main(int argc, char** argv)
 
     std::printf("%d pages, %d body lines each, %.1f MB\n", pages, bodyLines,
                 static_cast<double>(pageSetBytes) / (1024.0 * 1024.0));
-    SilentUserInterface ui;
+    convert::SilentUserInterface ui;
     searchexport::SearchHitList hits;
     struct Case {
         const char16_t* typed;

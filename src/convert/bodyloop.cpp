@@ -13,6 +13,8 @@
 #include "webaddress.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace tessarine::convert {
 
@@ -23,6 +25,24 @@ namespace {
 // dozen at most); a hostile line of thousands stops converting them instead of taking quadratic time.
 constexpr std::size_t kRestartReadBudget = std::size_t { 8 } * 1024 * 1024;
 
+// What a character of a line below U+0100 tells about the steps (characters above never matter).
+enum class Reaction : unsigned char { None, Always, LinkWord, Control };
+
+constexpr std::array<Reaction, 256> kReactions = [] {
+    std::array<Reaction, 256> reactions {};
+    for (const char16_t unit : std::u16string_view(u"@\\\"'}<>=:&\t\u00AD"))
+        reactions[unit] = Reaction::Always;
+    for (char16_t unit = 0x80; unit <= 0x86; ++unit)
+        reactions[unit] = Reaction::Always;
+    reactions[u'l'] = Reaction::LinkWord;
+    reactions[u'L'] = Reaction::LinkWord;
+    for (char16_t unit = 0; unit < 0x20; ++unit) {
+        if (reactions[unit] == Reaction::None)
+            reactions[unit] = Reaction::Control;
+    }
+    return reactions;
+}();
+
 // True when some step could change the line: it holds a character a step looks for, or the word
 // "link" in any letter case (the normalisation turns " alink " and six blanks before "link" into
 // link words anywhere). Lines of plain text skip the steps, which would leave them as they are.
@@ -31,30 +51,24 @@ bool reactsToAnyStep(TextView line, const RunContext& run)
     if (!run.program.tagTable.everyPlaceholderIsMarked())
         return true;
     const bool controlsMatter = run.program.RemoveBadChars == 1;
-    for (std::size_t i = 0; i < line.size(); ++i) {
+    for (std::size_t i = scan::findStepCandidate(line.data(), line.size()); i < line.size();
+         i = scan::findStepCandidate(line.data(), line.size(), i + 1)) {
         const char16_t unit = line[i];
-        switch (unit) {
-        case u'@':
-        case u'\\':
-        case u'"':
-        case u'\'':
-        case u'}':
-        case u'<':
-        case u'>':
-        case u'=':
-        case u':':
-        case u'&':
-        case u'\t':
-        case u'\u00AD':
+        if (unit >= kReactions.size())
+            continue;
+        switch (kReactions[unit]) {
+        case Reaction::None:
+            break;
+        case Reaction::Always:
             return true;
-        case u'l':
-        case u'L':
+        case Reaction::LinkWord:
             if (equalsIgnoreCase(line.substr(i, 4), u"link"))
                 return true;
             break;
-        default:
-            if ((unit >= 0x80 && unit <= 0x86) || (controlsMatter && unit < 0x20))
+        case Reaction::Control:
+            if (controlsMatter)
                 return true;
+            break;
         }
     }
     return false;
@@ -62,7 +76,7 @@ bool reactsToAnyStep(TextView line, const RunContext& run)
 
 bool holdsCommandCharacter(TextView line)
 {
-    return line.find(u'@') != TextView::npos;
+    return findPart(line, u'@') != TextView::npos;
 }
 
 bool isDroppedLine(TextView line)
@@ -76,7 +90,7 @@ bool isDroppedLine(TextView line)
 // become one.
 void removeEscapes(Text& line)
 {
-    if (line.find(u'\\') == Text::npos)
+    if (findPart(line, u'\\') == Text::npos)
         return;
     replaceAll(line, u"\\@", u"@");
     replaceAll(line, u"\\\\", u"\\");
@@ -94,7 +108,7 @@ bool isBrowseCommandLine(TextView line)
 // button that a restart escaped and be given back its "<": guide text would become a live element.
 void guardGuideInputText(Text& line)
 {
-    if (line.find(u'&') == Text::npos)
+    if (findPart(line, u'&') == Text::npos)
         return;
     replaceAll(line, u"&lt;input class=", Text(u"&lt;") + marker::GuideTextGuard + u"input class=");
 }
@@ -113,7 +127,7 @@ void removeBadCharacters(RunContext& run, Text& line)
 
 void convertTitleCommand(const RunContext& run, Text& line)
 {
-    if (toLower(left(line, 7)) != u"@title ")
+    if (!startsWithMapped(line, u"@title ", [](char16_t unit) { return toLower(unit); }))
         return;
     const Text title = removeAll(trimBlanks(midFrom(line, 8)), u"\"");
     line = u"<script language=\"javascript\">document.title = \""

@@ -26,7 +26,7 @@ std::size_t findEscapedButtonEnd(TextView line)
 {
     constexpr TextView kValue = u"value=\"";
     constexpr TextView kEnd = u"&gt;";
-    for (std::size_t value = line.find(kValue); value != npos; value = line.find(kValue, value + 1)) {
+    for (std::size_t value = findPart(line, kValue); value != npos; value = findPart(line, kValue, value + 1)) {
         // A button's value follows its page reference ('...html'" ') or its alert ('...;" ').
         const bool followsButtonMarkup
             = value >= 2 && line[value - 1] == u' ' && (line[value - 2] == u'"' || line[value - 2] == u'\'');
@@ -52,8 +52,8 @@ bool applyTailCut(Text& line)
     const std::size_t end = findEscapedButtonEnd(line);
     if (end == npos)
         return false;
-    const std::size_t close = line.find(u'}', end);
-    const bool cutsMarkup = close == npos || line.find(u'<', end) < close;
+    const std::size_t close = findPart(line, u'}', end);
+    const bool cutsMarkup = close == npos || findPart(line, u'<', end) < close;
     if (cutsMarkup) {
         line.replace(end, 4, u"\">");
         return true;
@@ -72,20 +72,20 @@ bool applyTailCut(Text& line)
 void removeLinkLeftovers(Text& line)
 {
     for (int removal = 0; removal < kLeftoverRemovals; ++removal) {
-        const std::size_t firstButton = line.find(u"<input class=");
+        const std::size_t firstButton = findPart(line, u"<input class=");
         if (firstButton == npos)
             return;
-        const std::size_t close = line.find(u'}', firstButton);
+        const std::size_t close = findPart(line, u'}', firstButton);
         if (close == npos)
             return;
         const std::size_t start = close >= kLeftoverReach ? close - kLeftoverReach : 0;
         const TextView window = TextView(line).substr(start, kLeftoverReach + 1);
-        const std::size_t bracket = window.find(u'>');
+        const std::size_t bracket = findPart(window, u'>');
         // The line stays as it is, so the remaining rounds would find the same brace.
         if (bracket == npos)
             return;
         const Text after(window.substr(bracket + 1));
-        if (after.find(u'<') != Text::npos)
+        if (findPart(after, u'<') != Text::npos)
             return;
         replaceAll(line, after, u"");
     }
@@ -103,7 +103,7 @@ Text escapedLabel(TextView label)
 void quoteButtonMarkup(Text& line)
 {
     // Every pattern below holds "=" or "'".
-    if (line.find_first_of(u"='") == npos)
+    if (findAnyOf(line, u"='") == npos)
         return;
     if (contains(line, u"value=")) {
         replaceAll(line, u"value=", u"value=\"");
@@ -112,7 +112,7 @@ void quoteButtonMarkup(Text& line)
         // after it closed the value above; a link without a target ("}" follows), one cut off by
         // the end of its line, or "LINK" run into the target leave none, and the original left
         // such a value open to swallow the page up to the next double quote.
-        for (std::size_t end = line.find(u'>'); end != npos; end = line.find(u'>', end + 1)) {
+        for (std::size_t end = findPart(line, u'>'); end != npos; end = findPart(line, u'>', end + 1)) {
             if (end == 0 || line[end - 1] != u'"')
                 line.insert(end++, 1, u'"');
         }
@@ -139,7 +139,7 @@ void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line)
 void repairButtons(Text& line)
 {
     // An escaped button holds "&", a made one "<".
-    if (line.find_first_of(u"&<") == npos)
+    if (findAnyOf(line, u"&<") == npos)
         return;
     if (contains(line, u"&lt;input class=")) {
         replaceAll(line, u"&lt;input class=", u"<input class=");
@@ -154,7 +154,7 @@ void repairButtons(Text& line)
 
 void closeStrayQuote(bool strayQuoteMarkerOn, Text& line)
 {
-    if (line.find(marker::StrayQuoteMarker) == npos)
+    if (findPart(line, marker::StrayQuoteMarker) == npos)
         return;
     if (strayQuoteMarkerOn)
         replaceAll(line, marker::StrayQuoteMarker + u"\">", u"\">\"");
@@ -173,8 +173,8 @@ void escapeButtonLabels(Text& line)
     std::vector<Text> escapedAlready;
     std::size_t rest = 0;
     for (std::int64_t i = 0; i < labels; ++i) {
-        const std::size_t open = copy.find(marker::LabelOpen, rest);
-        const std::size_t close = copy.find(marker::LabelClose, rest);
+        const std::size_t open = findPart(copy, marker::LabelOpen, rest);
+        const std::size_t close = findPart(copy, marker::LabelClose, rest);
         // Without a pair the rest of the copy does not move, and no later round finds one either.
         if (open == npos || close == npos || close < open)
             break;
@@ -183,7 +183,7 @@ void escapeButtonLabels(Text& line)
         // A button's label holds no blank (it became "&nbsp;") and no bracket. A stretch with one
         // runs from the guide's own "value=" to the "\">" of other markup, such as a web link, whose
         // quotes the original escaped into "&quot;".
-        if (label.find_first_of(u" <>") != Text::npos)
+        if (findAnyOf(label, u" <>") != Text::npos)
             continue;
         const Text escaped = escapedLabel(label);
         // Every occurrence of a label is escaped at its first round; repeating it finds nothing.
@@ -203,8 +203,8 @@ void escapeAlertNames(Text& line)
     const Text copy = line;
     std::size_t rest = 0;
     for (std::int64_t i = 0; i < names; ++i) {
-        const std::size_t open = copy.find(marker::AlertNameOpen, rest);
-        const std::size_t close = copy.find(marker::AlertNameClose, rest);
+        const std::size_t open = findPart(copy, marker::AlertNameOpen, rest);
+        const std::size_t close = findPart(copy, marker::AlertNameClose, rest);
         if (open == npos || close == npos || close < open)
             break;
         const Text stretch = copy.substr(open, close - open + 1);
@@ -226,22 +226,22 @@ void markButtons(Text& line)
 
 void repairStrayQuotes(Text& line)
 {
-    if (line.find(u'"') == npos)
+    if (findPart(line, u'"') == npos)
         return;
     // What is left of a quoted target that R4 could not reach (it lies more than 50 characters
     // behind the button) follows the button's closing "\">" directly, or after the double quote R5
     // put back. The original removed a stretch as long as the position of the line's first "\"}",
     // starting at that quote, which took the rest of the line with it; here only the target goes, up
     // to its "\"}", and only when it holds no blank and no markup.
-    for (std::size_t closed = line.find(u"\">\""); closed != npos; closed = line.find(u"\">\"", closed + 2)) {
+    for (std::size_t closed = findPart(line, u"\">\""); closed != npos; closed = findPart(line, u"\">\"", closed + 2)) {
         std::size_t start = closed + 2;
         if (start + 1 < line.size() && line[start + 1] == u'"')
             ++start;
-        const std::size_t end = line.find(u"\"}", start + 1);
+        const std::size_t end = findPart(line, u"\"}", start + 1);
         if (end == npos)
             continue;
         const TextView rest = TextView(line).substr(start, end + 2 - start);
-        if (rest.find_first_of(u" <>") == TextView::npos)
+        if (findAnyOf(rest, u" <>") == TextView::npos)
             line.erase(start, end + 2 - start);
     }
     replaceAll(line, u"\"}", u"\"");

@@ -1,5 +1,6 @@
 #include "conversionrun.h"
 
+#include "filewriterthread.h"
 #include "guidewide.h"
 #include "indexpage.h"
 #include "intake.h"
@@ -62,8 +63,31 @@ void preparePageSetFolder(RunContext& run)
                       guide.pageSetFolder + u'/' + page::StylesheetName);
 }
 
+// Pages are created and written on a thread of their own while the guide is converted; the
+// pass ends once every page is complete, since the passes after it read them.
+class PageFileScope {
+public:
+    explicit PageFileScope(RunContext& run)
+        : m_run(run)
+    {
+        m_run.pageFiles = &m_writer;
+    }
+    ~PageFileScope()
+    {
+        m_run.pageFiles = nullptr;
+        m_writer.finish();
+    }
+    PageFileScope(const PageFileScope&) = delete;
+    PageFileScope& operator=(const PageFileScope&) = delete;
+
+private:
+    RunContext& m_run;
+    FileWriterThread m_writer;
+};
+
 void runMainPass(RunContext& run)
 {
+    const PageFileScope pageFiles(run);
     LineReader guide(toPath(run.program.GuidePath));
     Text line;
     do {

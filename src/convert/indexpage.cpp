@@ -96,9 +96,33 @@ void sortIndexEntries(std::vector<IndexEntry>& entries)
 Text indexPageLine(TextView line)
 {
     Text result = replaced(line, u"&nbsp;", u" ");
-    for (std::size_t blanks = kLongestQuoteBlankRun; blanks >= 1; --blanks)
-        replaceAll(result, Text(u"\"") + Text(blanks, u' '), u"\"");
-    return result;
+    if (!contains(result, u"\" "))
+        return result;
+    // Replacing a quote and 17 blanks by the quote, then a quote and 16, and so on down to one,
+    // takes from the blanks after each quote every count that still fits, one after another; no
+    // replacement joins two runs of blanks. So every quote's run is shortened so in one pass.
+    Text shortened;
+    shortened.reserve(result.size());
+    for (std::size_t i = 0; i < result.size();) {
+        const std::size_t quote = findPart(result, u'"', i);
+        if (quote == Text::npos) {
+            shortened.append(result, i, Text::npos);
+            break;
+        }
+        shortened.append(result, i, quote + 1 - i);
+        i = quote + 1;
+        std::size_t run = 0;
+        while (i + run < result.size() && result[i + run] == u' ')
+            ++run;
+        std::size_t left = run;
+        for (std::size_t blanks = kLongestQuoteBlankRun; blanks >= 1; --blanks) {
+            if (left >= blanks)
+                left -= blanks;
+        }
+        shortened.append(left, u' ');
+        i += run;
+    }
+    return shortened;
 }
 
 void openIndexWorkFile(RunContext& run, LineWriter& workFile)

@@ -4,22 +4,35 @@
 
 namespace tessarine::convert {
 
+// Whether the line starts with a text that, mapped unit by unit with `map`, reads `word`. Every
+// line of a guide is asked these questions, so no upper- or lower-cased copy is made.
+template <typename Map> bool startsWithMapped(TextView line, TextView word, Map map)
+{
+    if (line.size() < word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (map(line[i]) != word[i])
+            return false;
+    }
+    return true;
+}
+
 // "@NODE" in any letter case at the very start; a longer word that begins so counts too.
 inline bool isNodeLine(TextView line)
 {
-    return line.size() >= 5 && toUpper(line.substr(0, 5)) == u"@NODE";
+    return startsWithMapped(line, u"@NODE", [](char16_t unit) { return toUpper(unit); });
 }
 
 // "@ENDNODE" in any letter case at the very start.
 inline bool isEndNodeLine(TextView line)
 {
-    return line.size() >= 8 && toUpper(line.substr(0, 8)) == u"@ENDNODE";
+    return startsWithMapped(line, u"@ENDNODE", [](char16_t unit) { return toUpper(unit); });
 }
 
 // "@macro" in any letter case at the very start.
 inline bool isMacroLine(TextView line)
 {
-    return line.size() >= 6 && toLower(line.substr(0, 6)) == u"@macro";
+    return startsWithMapped(line, u"@macro", [](char16_t unit) { return toLower(unit); });
 }
 
 } // namespace tessarine::convert

@@ -19,7 +19,7 @@ Text lineForWarning(TextView line)
 
 void removeGuards(Text& line)
 {
-    if (line.find(GuideTextGuard) != Text::npos)
+    if (findPart(line, GuideTextGuard) != Text::npos)
         std::erase(line, GuideTextGuard);
 }
 

@@ -1,6 +1,7 @@
 #include "linereader.h"
 
 #include "cp1252.h"
+#include "scan.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -71,27 +72,19 @@ bool LineReader::atEnd()
     return !fill();
 }
 
-bool LineReader::readBytes(std::string& line)
+template <typename Append> bool LineReader::readInto(Append append)
 {
-    line.clear();
     if (!fill())
         return false;
     while (fill()) {
         const char* start = m_buffer.get() + m_position;
         const std::size_t available = m_length - m_position;
-        std::size_t i = 0;
-        // All three terminators are at most '\r', so most bytes are passed by one comparison.
-        while (i < available) {
-            const auto c = static_cast<unsigned char>(start[i]);
-            if (c <= '\r' && (c == '\n' || c == '\r' || c == '\0'))
-                break;
-            ++i;
-        }
-        line.append(start, i);
-        m_position += i;
-        if (i == available)
+        const std::size_t end = scan::findLineEnd(start, available);
+        append(start, end);
+        m_position += end;
+        if (end == available)
             continue;
-        const char terminator = start[i];
+        const char terminator = start[end];
         ++m_position;
         if (terminator == '\r' && fill() && m_buffer.get()[m_position] == '\n')
             ++m_position;
@@ -100,13 +93,20 @@ bool LineReader::readBytes(std::string& line)
     return true;
 }
 
+bool LineReader::readBytes(std::string& line)
+{
+    line.clear();
+    return readInto([&](const char* bytes, std::size_t count) { line.append(bytes, count); });
+}
+
 bool LineReader::readLine(Text& line)
 {
-    const bool gotBytes = readBytes(m_bytes);
-    line.resize(m_bytes.size());
-    for (std::size_t i = 0; i < m_bytes.size(); ++i)
-        line[i] = decodeCp1252(static_cast<unsigned char>(m_bytes[i]));
-    return gotBytes;
+    line.clear();
+    return readInto([&](const char* bytes, std::size_t count) {
+        const std::size_t start = line.size();
+        line.resize(start + count);
+        scan::decodeBytes(bytes, count, line.data() + start, cp1252::kDecode.data());
+    });
 }
 
 } // namespace tessarine::convert

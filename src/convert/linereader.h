@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace tessarine::convert {
 
@@ -37,13 +37,14 @@ public:
 
 private:
     bool fill();
+    // Hands the bytes of the next line to append(bytes, count), in one or more pieces.
+    template <typename Append> bool readInto(Append append);
 
     int m_descriptor = -1;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_position = 0;
     std::size_t m_length = 0;
     bool m_eof = true;
-    std::string m_bytes;
 };
 
 } // namespace tessarine::convert

@@ -1,6 +1,7 @@
 #include "linewriter.h"
 
 #include "cp1252.h"
+#include "filewriterthread.h"
 
 namespace tessarine::convert {
 
@@ -16,8 +17,23 @@ bool LineWriter::open(const std::filesystem::path& path)
     return m_file != nullptr;
 }
 
+void LineWriter::openThrough(FileWriterThread& thread, const std::filesystem::path& path)
+{
+    close();
+    m_failed = false;
+    m_thread = &thread;
+    m_thread->open(path);
+}
+
 bool LineWriter::close()
 {
+    if (m_thread != nullptr) {
+        m_thread->write(std::move(m_buffer));
+        m_buffer = std::string();
+        m_thread->close();
+        m_thread = nullptr;
+        return true;
+    }
     if (m_file == nullptr)
         return false;
     if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
@@ -33,6 +49,11 @@ void LineWriter::flushIfFull()
 {
     if (m_buffer.size() < kFlushSize)
         return;
+    if (m_thread != nullptr) {
+        m_thread->write(std::move(m_buffer));
+        m_buffer = std::string();
+        return;
+    }
     if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
         m_failed = true;
     m_buffer.clear();
@@ -40,7 +61,7 @@ void LineWriter::flushIfFull()
 
 void LineWriter::writeLine(TextView line)
 {
-    if (m_file == nullptr)
+    if (!isOpen())
         return;
     appendCp1252(m_buffer, line);
     m_buffer.append("\r\n");
@@ -49,7 +70,7 @@ void LineWriter::writeLine(TextView line)
 
 void LineWriter::writeBytesLine(std::string_view bytes)
 {
-    if (m_file == nullptr)
+    if (!isOpen())
         return;
     m_buffer.append(bytes);
     m_buffer.append("\r\n");

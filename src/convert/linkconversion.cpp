@@ -40,8 +40,8 @@ private:
         if (lowerFrom.size() != to.size())
             return false;
         const Text lower = toLower(m_line);
-        for (std::size_t at = lower.find(lowerFrom); at != npos;
-             at = lower.find(lowerFrom, at + lowerFrom.size())) {
+        for (std::size_t at = findPart(lower, lowerFrom); at != npos;
+             at = findPart(lower, lowerFrom, at + lowerFrom.size())) {
             if (TextView(m_line).substr(at, to.size()) != to)
                 return false;
         }
@@ -85,7 +85,7 @@ Text inFile(const RunContext& run)
 // number and leaves the line, the target keeping its closing quote.
 void takeQuotedTarget(GuideState& guide, Text& line)
 {
-    const std::size_t at = line.find(u" LINK \"");
+    const std::size_t at = findPart(line, u" LINK \"");
     if (at == npos)
         return;
     const TextView tailOfLine = trimBlanks(TextView(line).substr(at));
@@ -108,7 +108,7 @@ enum class TakeResult { NoCommand, SameLabel, Taken };
 TakeResult takeLink(RunContext& run, Text& line)
 {
     LinkState& state = run.guide.linkState;
-    const std::size_t open = line.find(u"@{\"");
+    const std::size_t open = findPart(line, u"@{\"");
     if (open == npos)
         return TakeResult::NoCommand;
     state.previousLabel = state.label;
@@ -117,7 +117,7 @@ TakeResult takeLink(RunContext& run, Text& line)
         return TakeResult::SameLabel;
 
     const std::size_t labelStart = open + 3;
-    const std::size_t labelEnd = line.find(u'"', labelStart);
+    const std::size_t labelEnd = findPart(line, u'"', labelStart);
     state.labelText = labelEnd == npos ? Text() : line.substr(labelStart, labelEnd - labelStart);
     state.linkHead = u"@{\"" + state.labelText + u"\" LINK";
 
@@ -135,11 +135,11 @@ TakeResult takeLink(RunContext& run, Text& line)
 // B2: the next target of the scan copy; false when the copy holds no further link.
 bool takeNextTarget(LinkState& state)
 {
-    const std::size_t at = state.scanCopy.find(u"\" LINK");
+    const std::size_t at = findPart(state.scanCopy, u"\" LINK");
     if (at == npos)
         return false;
     const TextView following = TextView(state.scanCopy).substr(at + 6, kTargetScanLength);
-    const std::size_t close = following.find(u'}');
+    const std::size_t close = findPart(following, u'}');
     Text target(close == npos ? TextView() : trimBlanks(following.substr(0, close)));
     target = removeAll(target, u"\" 0");
     target = removeAll(target, u"\"");
@@ -226,7 +226,7 @@ bool makeButton(RunContext& run, Text& line)
 void normaliseLinkCommands(Text& line)
 {
     FoldedLine folded(line);
-    const bool holdsCommand = line.find(u'@') != npos;
+    const bool holdsCommand = findPart(line, u'@') != npos;
     if (holdsCommand)
         folded.replaceIgnoringCase(u"@node", u"@NODE");
     if (contains(line, u"@{") && contains(line, u" link ") && contains(line, u'}')
@@ -242,7 +242,7 @@ void normaliseLinkCommands(Text& line)
         folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
     // The remaining case-insensitive patterns all hold "link" or a double quote.
     const bool holdsLinkWord = holdsIgnoringCase(line, u"link");
-    const bool holdsQuote = line.find(u'"') != npos;
+    const bool holdsQuote = findPart(line, u'"') != npos;
     if (holdsLinkWord)
         folded.replaceIgnoringCase(u" alink ", u" LINK ");
     if (holdsQuote) {

@@ -75,7 +75,11 @@ bool writeNodePage(RunContext& run, LineReader& guide, Text& line)
     if (state.PageCount < capacity::MaxPages) {
         ++state.PageCount;
         run.ui.progressSetValue(state.PageCount);
-        page.open(toPath(state.pageSetFolder + u'/' + page::pageFileName(state.PageCount)));
+        const auto path = toPath(state.pageSetFolder + u'/' + page::pageFileName(state.PageCount));
+        if (run.pageFiles != nullptr)
+            page.openThrough(*run.pageFiles, path);
+        else
+            page.open(path);
         writePageHead(page, pageTitleLine(filePart(run.program.GuidePath), titles));
         page.writeLine(page::StartDataMarker);
     } else {

@@ -1,6 +1,7 @@
 #include "prescan.h"
 
 #include "conversionrun.h"
+#include "cp1252.h"
 #include "linereader.h"
 #include "paths.h"
 #include "linekinds.h"
@@ -29,11 +30,19 @@ void runPrescan(RunContext& run)
 {
     GuideState& guide = run.guide;
     LineReader reader(toPath(run.program.GuidePath));
+    std::string bytes;
     Text line;
     do {
-        reader.readLine(line);
-        replaceAll(line, u" }", u"}");
-        replaceAll(line, u"  }", u"}");
+        reader.readBytes(bytes);
+        // Only a line that starts with "@" can be a node line (the blanks removed before a "}"
+        // never reach the start: the "}" would stand there), and only those are decoded.
+        if (bytes.empty() || bytes.front() != '@')
+            continue;
+        line = decodeCp1252(bytes);
+        if (contains(line, u'}')) {
+            replaceAll(line, u" }", u"}");
+            replaceAll(line, u"  }", u"}");
+        }
         if (isNodeLine(line) && !guide.nodeTable.addRow(nodeKeyOfLine(line)))
             noteLimitReached(guide, LimitKind::NodeTable);
     } while (!reader.atEnd());

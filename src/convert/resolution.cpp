@@ -1,18 +1,25 @@
 #include "resolution.h"
 
 #include "conversionrun.h"
+#include "cp1252.h"
 #include "linereader.h"
 #include "linewriter.h"
 #include "pageformat.h"
 #include "paths.h"
+#include "scan.h"
 #include "warnings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessarine::convert {
 
@@ -135,37 +142,63 @@ private:
     std::unordered_set<Text> m_readablePages;
 };
 
+// Decides, line by line through a page, where its anchor lines go: before the body line (counted
+// from the start-of-data marker on, the end-of-data marker included) that an entry names.
+class AnchorPlacer {
+public:
+    explicit AnchorPlacer(const std::vector<std::int32_t>& anchorLines)
+        : m_anchorLines(anchorLines)
+    {
+    }
+
+    // True, with the anchor line in `anchor`, when one goes before the next line of the page; the
+    // caller tells whether that line is the start-of-data or the end-of-data marker.
+    bool anchorBefore(bool isStartMarker, bool isEndMarker, Text& anchor)
+    {
+        if (m_part != Part::Body) {
+            if (m_part == Part::Header && isStartMarker)
+                m_part = Part::Body;
+            return false;
+        }
+        ++m_bodyLine;
+        if (isEndMarker)
+            m_part = Part::Footer;
+        // Entries below 1 name no line; passing them keeps the later ones reachable.
+        while (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] < m_bodyLine)
+            ++m_nextAnchor;
+        if (m_nextAnchor == m_anchorLines.size() || m_anchorLines[m_nextAnchor] != m_bodyLine)
+            return false;
+        while (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] == m_bodyLine)
+            ++m_nextAnchor;
+        anchor = u"<a name=\"" + decimal(m_bodyLine) + u"\"></a>";
+        return true;
+    }
+
+private:
+    enum class Part { Header, Body, Footer };
+
+    const std::vector<std::int32_t>& m_anchorLines;
+    Part m_part = Part::Header;
+    std::int64_t m_bodyLine = 0;
+    std::size_t m_nextAnchor = 0;
+};
+
 // Writes a page again with its anchor lines into "NNNN.htmltemp", then renames that over the page.
 // The page itself is never moved aside, so a copy that fails leaves it as the first pass wrote it.
 class AnchoredCopy {
 public:
     AnchoredCopy(Text tempPath, const std::vector<std::int32_t>& anchorLines)
         : m_tempPath(std::move(tempPath))
-        , m_anchorLines(anchorLines)
+        , m_placer(anchorLines)
     {
         m_file.open(toPath(m_tempPath));
     }
 
     void copyLine(TextView line)
     {
-        if (m_part != Part::Body) {
-            m_file.writeLine(line);
-            if (m_part == Part::Header && line == page::StartDataMarker)
-                m_part = Part::Body;
-            return;
-        }
-        ++m_bodyLine;
-        // Entries below 1 name no line; passing them keeps the later ones reachable.
-        while (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] < m_bodyLine)
-            ++m_nextAnchor;
-        if (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] == m_bodyLine) {
-            m_file.writeLine(u"<a name=\"" + decimal(m_bodyLine) + u"\"></a>");
-            while (m_nextAnchor < m_anchorLines.size() && m_anchorLines[m_nextAnchor] == m_bodyLine)
-                ++m_nextAnchor;
-        }
+        if (m_placer.anchorBefore(line == page::StartDataMarker, line == page::EndDataMarker, m_anchor))
+            m_file.writeLine(m_anchor);
         m_file.writeLine(line);
-        if (line == page::EndDataMarker)
-            m_part = Part::Footer;
     }
 
     // The copy only adds lines and CR LF endings, so it is never shorter than the page: a shorter
@@ -181,28 +214,182 @@ public:
     }
 
 private:
-    enum class Part { Header, Body, Footer };
-
     Text m_tempPath;
-    const std::vector<std::int32_t>& m_anchorLines;
+    AnchorPlacer m_placer;
     LineWriter m_file;
-    Part m_part = Part::Header;
-    std::int64_t m_bodyLine = 0;
-    std::size_t m_nextAnchor = 0;
+    Text m_anchor;
 };
+
+// Pages up to this size are anchored in place: read whole, and written again only from their first
+// anchor on. Larger ones go through a copy, which keeps memory flat whatever the page's size.
+constexpr std::size_t kLargestPageInPlace = std::size_t { 4 } << 20;
+
+bool readWhole(int descriptor, std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    const bool whole = done == bytes.size();
+    bytes.resize(done);
+    return whole;
+}
+
+bool writeWhole(int descriptor, std::string_view bytes, off_t offset)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::pwrite(descriptor, bytes.data(), bytes.size(), offset);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+        offset += count;
+    }
+    return true;
+}
+
+enum class WholePage { CannotOpen, TooLarge, Read };
+
+// Opens a page and reads it whole into `bytes`, leaving `descriptor` open. A page that is no regular
+// file or is larger than kLargestPageInPlace is not read (and its descriptor closed). `complete` is
+// false when a read error ended the page early, as it would for the line reader.
+WholePage readWholePage(const Text& pagePath, int flags, int& descriptor, std::string& bytes, bool& complete)
+{
+    descriptor = ::open(toPath(pagePath).c_str(), flags | O_CLOEXEC);
+    if (descriptor < 0)
+        return WholePage::CannotOpen;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::uint64_t>(status.st_size) > kLargestPageInPlace) {
+        ::close(descriptor);
+        descriptor = -1;
+        return WholePage::TooLarge;
+    }
+    bytes.assign(static_cast<std::size_t>(status.st_size), '\0');
+    complete = readWhole(descriptor, bytes);
+    return WholePage::Read;
+}
+
+// Anchors a page without a second file: the lines before the first anchor stay where they are, and
+// the rest is written again, anchors included. The part that lies beyond the old end goes first, so
+// a full disk leaves the page as it was (cut back to its old size); the rest then only overwrites
+// bytes the page already had. False, with nothing done, when the page is not one to anchor this way.
+bool anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchorLines, ButtonScanner& scanner)
+{
+    int descriptor = -1;
+    std::string bytes;
+    // A page that was not read whole (a read error ends it there, as for the line reader) is scanned
+    // as far as it was read and left as it is.
+    bool whole = false;
+    if (readWholePage(pagePath, O_RDWR, descriptor, bytes, whole) != WholePage::Read)
+        return false;
+
+    // Decoding a byte and encoding it again gives the byte back, so lines are compared and copied as
+    // bytes; only those holding a button are decoded, for the scanner.
+    const std::string startMarker = encodeCp1252(page::StartDataMarker);
+    const std::string endMarker = encodeCp1252(page::EndDataMarker);
+    const std::string buttonMarker = encodeCp1252(page::ButtonMarker);
+    AnchorPlacer placer(anchorLines);
+    std::string tail;
+    std::size_t tailStart = bytes.size();
+    bool tailStarted = false;
+    Text line;
+    Text anchor;
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        const std::size_t lineStart = position;
+        const std::size_t length = scan::findLineEnd(bytes.data() + position, bytes.size() - position);
+        const std::string_view raw(bytes.data() + position, length);
+        position += length;
+        if (position < bytes.size()) {
+            const char terminator = bytes[position++];
+            if (terminator == '\r' && position < bytes.size() && bytes[position] == '\n')
+                ++position;
+        }
+        if (placer.anchorBefore(raw == startMarker, raw == endMarker, anchor)) {
+            if (!tailStarted) {
+                tailStarted = true;
+                tailStart = lineStart;
+                tail.reserve(bytes.size() - lineStart + 64 * anchorLines.size());
+            }
+            appendCp1252(tail, anchor);
+            tail += "\r\n";
+        }
+        if (tailStarted) {
+            tail += raw;
+            tail += "\r\n";
+        }
+        if (raw.find(buttonMarker) != std::string_view::npos) {
+            line.resize(length);
+            scan::decodeBytes(raw.data(), length, line.data(), cp1252::kDecode.data());
+            scanner.scanLine(line);
+        }
+    }
+
+    if (whole && tailStarted) {
+        const std::size_t oldTail = bytes.size() - tailStart;
+        const std::string_view newTail(tail);
+        if (writeWhole(descriptor, newTail.substr(oldTail), static_cast<off_t>(bytes.size())))
+            writeWhole(descriptor, newTail.substr(0, oldTail), static_cast<off_t>(tailStart));
+        else
+            static_cast<void>(::ftruncate(descriptor, static_cast<off_t>(bytes.size())));
+    }
+    ::close(descriptor);
+    return true;
+}
+
+// Scans a page without anchors: only its lines that hold a button marker are decoded and handed to
+// the scanner, found in the page's bytes (the marker encodes byte for byte). False, with nothing
+// done, when the page is not one to read whole.
+bool scanInMemory(const Text& pagePath, ButtonScanner& scanner)
+{
+    int descriptor = -1;
+    std::string bytes;
+    bool whole = false;
+    const WholePage read = readWholePage(pagePath, O_RDONLY, descriptor, bytes, whole);
+    // A page that cannot be read has nothing to scan.
+    if (read != WholePage::Read)
+        return read == WholePage::CannotOpen;
+    ::close(descriptor);
+
+    const std::string marker = encodeCp1252(page::ButtonMarker);
+    const std::string_view text(bytes);
+    Text line;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(marker, from); at != std::string_view::npos; at = text.find(marker, from)) {
+        const std::size_t lastEnd = text.find_last_of(std::string_view("\n\r\0", 3), at);
+        const std::size_t start = lastEnd == std::string_view::npos || lastEnd < from ? from : lastEnd + 1;
+        const std::size_t end = at + scan::findLineEnd(bytes.data() + at, bytes.size() - at);
+        line.resize(end - start);
+        scan::decodeBytes(bytes.data() + start, end - start, line.data(), cp1252::kDecode.data());
+        scanner.scanLine(line);
+        from = end;
+    }
+    return true;
+}
 
 void resolvePage(const GuideState& guide, std::int32_t pageNumber,
     const std::vector<std::int32_t>& anchorLines, ButtonScanner& scanner)
 {
     const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
+    if (anchorLines.empty() ? scanInMemory(pagePath, scanner) : anchorInPlace(pagePath, anchorLines, scanner))
+        return;
     LineReader page;
     // A page that cannot be read has nothing to anchor or scan; it stays as it is.
     if (!page.open(toPath(pagePath)))
         return;
-    const std::int64_t pageSize = fileSize(pagePath);
     std::optional<AnchoredCopy> copy;
-    if (!anchorLines.empty())
+    std::int64_t pageSize = 0;
+    if (!anchorLines.empty()) {
+        pageSize = fileSize(pagePath);
         copy.emplace(guide.pageSetFolder + u'/' + fourDigits(pageNumber) + kTempExtension, anchorLines);
+    }
 
     Text line;
     while (!page.atEnd()) {

@@ -13,41 +13,14 @@ namespace {
 
 bool holdsPlaceholderCharacter(TextView line)
 {
-    return line.find(marker::Placeholder) != TextView::npos;
+    return findPart(line, marker::Placeholder) != TextView::npos;
 }
 
 } // namespace
 
 bool holdsIgnoringCase(TextView line, TextView lowerPattern)
 {
-    if (lowerPattern.empty() || lowerPattern.size() > line.size())
-        return false;
-    // Most characters are ASCII, whose lower case is plain; the others ask the case mapping.
-    const auto lowered = [](char16_t unit) {
-        if (unit >= 0x80)
-            return toLower(unit);
-        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
-    };
-    const std::size_t lastStart = line.size() - lowerPattern.size();
-    // Only letters have another case: a pattern that starts with "@", a quote or a blank can only
-    // start where that very character stands.
-    const char16_t first = lowerPattern[0];
-    const bool firstIsCaseless = first < 0x80 && !(first >= u'a' && first <= u'z');
-    for (std::size_t at = 0; at <= lastStart; ++at) {
-        if (firstIsCaseless) {
-            at = line.find(first, at);
-            if (at == TextView::npos || at > lastStart)
-                return false;
-        } else if (lowered(line[at]) != first) {
-            continue;
-        }
-        std::size_t matched = 1;
-        while (matched < lowerPattern.size() && lowered(line[at + matched]) == lowerPattern[matched])
-            ++matched;
-        if (matched == lowerPattern.size())
-            return true;
-    }
-    return false;
+    return findIgnoringCase(line, lowerPattern) != TextView::npos;
 }
 
 void convertCommandsToPlaceholders(const TagTable& table, Text& line)
@@ -55,12 +28,12 @@ void convertCommandsToPlaceholders(const TagTable& table, Text& line)
     // Every command starts with "@", which no other character lower-cases to; most lines have none
     // and skip the rows altogether, and the others are compared with each row only where an "@"
     // stands.
-    if (line.find(u'@') == Text::npos)
+    if (findPart(line, u'@') == Text::npos)
         return;
     std::vector<std::size_t> commandStarts;
     const auto findCommandStarts = [&]() {
         commandStarts.clear();
-        for (std::size_t at = line.find(u'@'); at != Text::npos; at = line.find(u'@', at + 1))
+        for (std::size_t at = findPart(line, u'@'); at != Text::npos; at = findPart(line, u'@', at + 1))
             commandStarts.push_back(at);
     };
     const auto startsHere = [&](std::size_t at, TextView command) {
@@ -92,7 +65,7 @@ void convertCommandsToPlaceholders(const TagTable& table, Text& line)
 
 void escapeAngleBrackets(Text& line)
 {
-    if (line.find_first_of(u"<>") == Text::npos)
+    if (findAnyOf(line, u"<>") == Text::npos)
         return;
     replaceAll(line, u"<", u"&lt;");
     replaceAll(line, u">", u"&gt;");
@@ -100,22 +73,38 @@ void escapeAngleBrackets(Text& line)
 
 void convertPlaceholdersToHtml(const TagTable& table, Text& line)
 {
+    const std::int32_t rows = table.TagCount();
     // A macro name holding "|" shifts the fields of its row, so its fourth field can be plain text
     // that must be replaced in every line; only without such rows may a line skip this phase.
-    const bool canSkip = table.everyPlaceholderIsMarked();
-    if (canSkip && !holdsPlaceholderCharacter(line))
+    if (!table.everyPlaceholderIsMarked()) {
+        for (std::int32_t row = 0; row < rows; ++row)
+            replaceAll(line, table.placeholderField(row), table.html(row));
         return;
-    const std::int32_t rows = table.TagCount();
+    }
+    if (!holdsPlaceholderCharacter(line))
+        return;
+    // Nearly every row's placeholder has the standard form, whose presence the line's list of
+    // standard placeholders answers without searching the line once per row.
+    std::vector<std::int32_t> present;
+    TagTable::findPlaceholderNumbers(line, present);
     for (std::int32_t row = 0; row < rows; ++row) {
-        replaceAll(line, table.placeholderField(row), table.html(row));
-        if (canSkip && !holdsPlaceholderCharacter(line))
+        const TextView placeholder = table.placeholderField(row);
+        if (placeholder.empty())
+            continue;
+        const std::int32_t number = table.placeholderNumberOf(row);
+        if (number >= 0 && std::find(present.begin(), present.end(), number) == present.end())
+            continue;
+        if (replaceAll(line, placeholder, table.html(row)) == 0)
+            continue;
+        if (!holdsPlaceholderCharacter(line))
             return;
+        TagTable::findPlaceholderNumbers(line, present);
     }
 }
 
 void reportUnconvertedCommands(const TagTable& table, TextView line, WarningList& warnings)
 {
-    if (line.find(u"@{") == TextView::npos)
+    if (findPart(line, u"@{") == TextView::npos)
         return;
     const Text shown = marker::lineForWarning(line);
     const std::int32_t rows = table.TagCount();

@@ -77,6 +77,43 @@ Text TagTable::placeholder(std::int32_t row)
     return Text(u"\u0080\u0080specialtagconvert") + fourDigits(row) + u"\u0080\u0080";
 }
 
+namespace {
+constexpr TextView kPlaceholderOpen = u"\u0080\u0080specialtagconvert";
+constexpr TextView kPlaceholderClose = u"\u0080\u0080";
+constexpr std::size_t kPlaceholderSize = kPlaceholderOpen.size() + 4 + kPlaceholderClose.size();
+
+// The number of the placeholder whose opening starts the text, or -1.
+std::int32_t numberOfPlaceholderAt(TextView text)
+{
+    if (text.size() < kPlaceholderSize || !startsWith(text, kPlaceholderOpen)
+        || text.substr(kPlaceholderOpen.size() + 4, kPlaceholderClose.size()) != kPlaceholderClose)
+        return -1;
+    std::int32_t number = 0;
+    for (const char16_t digit : text.substr(kPlaceholderOpen.size(), 4)) {
+        if (digit < u'0' || digit > u'9')
+            return -1;
+        number = number * 10 + (digit - u'0');
+    }
+    return number;
+}
+} // namespace
+
+std::int32_t TagTable::placeholderNumber(TextView text)
+{
+    return text.size() == kPlaceholderSize ? numberOfPlaceholderAt(text) : -1;
+}
+
+void TagTable::findPlaceholderNumbers(TextView text, std::vector<std::int32_t>& numbers)
+{
+    numbers.clear();
+    for (std::size_t at = findPart(text, kPlaceholderOpen); at != TextView::npos;
+         at = findPart(text, kPlaceholderOpen, at + 1)) {
+        const std::int32_t number = numberOfPlaceholderAt(text.substr(at));
+        if (number >= 0)
+            numbers.push_back(number);
+    }
+}
+
 bool TagTable::isFull() const
 {
     return TagCount() > capacity::TagTable;
@@ -91,6 +128,7 @@ bool TagTable::append(Text row)
     entry.lowerCommand = toLower(entry.command);
     entry.html = Text(field(row, u'|', 3));
     entry.placeholder = Text(field(row, u'|', 4));
+    entry.placeholderNumber = placeholderNumber(entry.placeholder);
     if (!entry.placeholder.empty() && entry.placeholder.find(u'\u0080') == Text::npos)
         m_everyPlaceholderMarked = false;
     entry.text = std::move(row);

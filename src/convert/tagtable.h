@@ -18,6 +18,10 @@ public:
 
     // U+0080 U+0080 "specialtagconvert" NNNN U+0080 U+0080.
     static Text placeholder(std::int32_t row);
+    // The number of a text in exactly that form; -1 for any other text.
+    static std::int32_t placeholderNumber(TextView text);
+    // The numbers of every placeholder of that form the text holds, in order.
+    static void findPlaceholderNumbers(TextView text, std::vector<std::int32_t>& numbers);
 
     [[nodiscard]] std::int32_t TagCount() const { return static_cast<std::int32_t>(m_rows.size()); }
     [[nodiscard]] bool isFull() const;
@@ -34,6 +38,11 @@ public:
     // False once a row's fourth field is text without the placeholder character (a macro name with
     // "|" shifts the fields), which lines without placeholders must still be searched for.
     [[nodiscard]] bool everyPlaceholderIsMarked() const { return m_everyPlaceholderMarked; }
+    // placeholderNumber() of the row's fourth field.
+    [[nodiscard]] std::int32_t placeholderNumberOf(std::int32_t index) const
+    {
+        return m_rows[at(index)].placeholderNumber;
+    }
 
     // Field 1 lower-cased, for matching without regard to case.
     [[nodiscard]] TextView lowerCommand(std::int32_t index) const
@@ -48,6 +57,7 @@ private:
         Text lowerCommand;
         Text html;
         Text placeholder;
+        std::int32_t placeholderNumber = -1;
     };
     static std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 

@@ -116,7 +116,7 @@ bool containsIgnoreCase(TextView text, TextView part)
 {
     if (part.empty())
         return false;
-    return toLower(text).find(toLower(part)) != Text::npos;
+    return findPart(toLower(text), toLower(part)) != Text::npos;
 }
 
 std::int64_t findFirst(TextView text, TextView part, std::int64_t from)
@@ -126,7 +126,7 @@ std::int64_t findFirst(TextView text, TextView part, std::int64_t from)
     const std::size_t start = from < 1 ? 0 : static_cast<std::size_t>(from - 1);
     if (start > text.size())
         return 0;
-    const std::size_t at = text.find(part, start);
+    const std::size_t at = findPart(text, part, start);
     return at == TextView::npos ? 0 : static_cast<std::int64_t>(at) + 1;
 }
 
@@ -135,32 +135,105 @@ std::int64_t countOf(TextView text, TextView part)
     if (part.empty())
         return 0;
     std::int64_t count = 0;
-    for (std::size_t at = text.find(part); at != TextView::npos; at = text.find(part, at + part.size()))
+    for (std::size_t at = findPart(text, part); at != TextView::npos;
+         at = findPart(text, part, at + part.size()))
         ++count;
     return count;
 }
 
-std::size_t replaceAll(Text& text, TextView from, TextView to)
+namespace {
+
+// The result of the last replacement's predecessor: replacing swaps the line with it, so a line
+// that goes through dozens of replacements reuses two buffers instead of allocating for each.
+thread_local Text replacementBuffer;
+
+// Hands the buffer back unless a huge line made it huge.
+void keepReplacementBuffer(Text& used)
 {
-    if (from.empty())
-        return 0;
-    std::size_t at = text.find(from);
+    constexpr std::size_t kLargestKept = std::size_t { 1 } << 20;
+    if (used.capacity() <= kLargestKept)
+        replacementBuffer.swap(used);
+}
+
+template <typename Find> std::size_t replaceFound(Text& text, std::size_t fromSize, TextView to, Find find)
+{
+    std::size_t at = find(0);
     if (at == Text::npos)
         return 0;
     Text result;
-    result.reserve(text.size() + (to.size() > from.size() ? 4 * (to.size() - from.size()) : 0));
+    result.swap(replacementBuffer);
+    result.clear();
+    result.reserve(text.size() + (to.size() > fromSize ? 4 * (to.size() - fromSize) : 0));
     std::size_t copied = 0;
     std::size_t count = 0;
     while (at != Text::npos) {
         result.append(text, copied, at - copied);
         result.append(to);
-        copied = at + from.size();
+        copied = at + fromSize;
         ++count;
-        at = text.find(from, copied);
+        at = find(copied);
     }
     result.append(text, copied, Text::npos);
     text.swap(result);
+    keepReplacementBuffer(result);
     return count;
+}
+
+} // namespace
+
+std::size_t replaceAll(Text& text, TextView from, TextView to)
+{
+    if (from.empty())
+        return 0;
+    return replaceFound(text, from.size(), to, [&](std::size_t at) { return findPart(text, from, at); });
+}
+
+std::size_t findIgnoringCase(TextView text, TextView lowerPattern, std::size_t from)
+{
+    if (lowerPattern.empty() || lowerPattern.size() > text.size())
+        return TextView::npos;
+    // Most characters are ASCII, whose lower case is plain; the others ask the case mapping.
+    const auto lowered = [](char16_t unit) {
+        if (unit >= 0x80)
+            return toLower(unit);
+        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
+    };
+    const std::size_t lastStart = text.size() - lowerPattern.size();
+    // Every unit that lower-cases to an ASCII character is that character, its capital, or (for
+    // "i") U+0130: where both ends of the pattern are ASCII, positions are filtered by both ends in
+    // all their forms, several at a time, before the whole pattern is compared.
+    const auto formsOf = [](char16_t unit, char16_t (&forms)[3]) -> std::size_t {
+        std::size_t count = 0;
+        forms[count++] = unit;
+        if (unit >= u'a' && unit <= u'z')
+            forms[count++] = static_cast<char16_t>(unit - 32);
+        if (unit == u'i')
+            forms[count++] = u'\u0130';
+        return count;
+    };
+    const char16_t first = lowerPattern.front();
+    const char16_t last = lowerPattern.back();
+    const bool endsAreAscii = first < 0x80 && last < 0x80;
+    char16_t firstForms[3] {};
+    char16_t lastForms[3] {};
+    const std::size_t firstCount = endsAreAscii ? formsOf(first, firstForms) : 0;
+    const std::size_t lastCount = endsAreAscii ? formsOf(last, lastForms) : 0;
+    for (std::size_t at = from; at <= lastStart; ++at) {
+        if (endsAreAscii) {
+            at = scan::findEnds(text.data(), text.size(), lastStart, firstForms, firstCount, lastForms, lastCount,
+                lowerPattern.size() - 1, at);
+            if (at > lastStart)
+                return TextView::npos;
+        } else if (lowered(text[at]) != first) {
+            continue;
+        }
+        std::size_t matched = 0;
+        while (matched < lowerPattern.size() && lowered(text[at + matched]) == lowerPattern[matched])
+            ++matched;
+        if (matched == lowerPattern.size())
+            return at;
+    }
+    return TextView::npos;
 }
 
 std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to)
@@ -168,24 +241,8 @@ std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to)
     if (from.empty() || from.size() > text.size())
         return 0;
     const Text lowerFrom = toLower(from);
-    const Text lowerText = toLower(text);
-    std::size_t at = lowerText.find(lowerFrom);
-    if (at == Text::npos)
-        return 0;
-    Text result;
-    result.reserve(text.size());
-    std::size_t copied = 0;
-    std::size_t count = 0;
-    while (at != Text::npos) {
-        result.append(text, copied, at - copied);
-        result.append(to);
-        copied = at + from.size();
-        ++count;
-        at = lowerText.find(lowerFrom, copied);
-    }
-    result.append(text, copied, Text::npos);
-    text.swap(result);
-    return count;
+    return replaceFound(
+        text, from.size(), to, [&](std::size_t at) { return findIgnoringCase(text, lowerFrom, at); });
 }
 
 Text replaced(TextView text, TextView from, TextView to)

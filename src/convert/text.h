@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,13 +21,41 @@ Text toLower(TextView text);
 Text toUpper(TextView text);
 void lowerInPlace(Text& text);
 
+// What text.find(part, from) and text.find(unit, from) answer (0-based, npos when there is none),
+// found several units at a time: the body line steps search every line many times over.
+inline std::size_t findPart(TextView text, TextView part, std::size_t from = 0)
+{
+    if (part.empty())
+        return from <= text.size() ? from : TextView::npos;
+    const std::size_t at = scan::findText(text.data(), text.size(), part.data(), part.size(), from);
+    return at == text.size() ? TextView::npos : at;
+}
+inline std::size_t findPart(TextView text, char16_t unit, std::size_t from = 0)
+{
+    if (from >= text.size())
+        return TextView::npos;
+    const std::size_t at = scan::findUnit(text.data(), text.size(), unit, from);
+    return at == text.size() ? TextView::npos : at;
+}
+
+// What text.find_first_of(set, from) answers.
+inline std::size_t findAnyOf(TextView text, TextView set, std::size_t from = 0)
+{
+    if (from >= text.size() || set.empty())
+        return TextView::npos;
+    if (set.size() > 4)
+        return text.find_first_of(set, from);
+    const std::size_t at = scan::findAnyUnit(text.data(), text.size(), set.data(), set.size(), from);
+    return at == text.size() ? TextView::npos : at;
+}
+
 inline bool contains(TextView text, TextView part)
 {
-    return text.find(part) != TextView::npos;
+    return findPart(text, part) != TextView::npos;
 }
 inline bool contains(TextView text, char16_t unit)
 {
-    return text.find(unit) != TextView::npos;
+    return findPart(text, unit) != TextView::npos;
 }
 inline bool startsWith(TextView text, TextView prefix)
 {
@@ -47,6 +77,9 @@ std::int64_t countOf(TextView text, TextView part);
 // An empty `from` replaces nothing.
 std::size_t replaceAll(Text& text, TextView from, TextView to);
 std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to);
+// What finding the lower-cased pattern in the lower-cased text would answer (0-based, npos when
+// there is none), without building that copy.
+std::size_t findIgnoringCase(TextView text, TextView lowerPattern, std::size_t from = 0);
 Text replaced(TextView text, TextView from, TextView to);
 Text removeAll(TextView text, TextView part);
 

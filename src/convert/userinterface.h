@@ -45,4 +45,24 @@ public:
     virtual void conversionFinished() {}
 };
 
+// Tells nothing and lets nobody choose: every question gets the same answer and no file is chosen.
+// For runs without a user, such as benchmarks and fuzzing.
+class SilentUserInterface : public UserInterface {
+public:
+    explicit SilentUserInterface(bool answer = true)
+        : m_answer(answer)
+    {
+    }
+    void showMessage(TextView /*title*/, TextView /*text*/) override {}
+    bool askYesNo(TextView /*title*/, TextView /*text*/) override { return m_answer; }
+    std::optional<Text> chooseGuideFile(TextView /*title*/, TextView /*startFolder*/, TextView /*filterLabel*/,
+                                        TextView /*filterPatterns*/) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    bool m_answer;
+};
+
 } // namespace tessarine::convert

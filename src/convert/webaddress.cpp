@@ -26,7 +26,7 @@ std::vector<Span> buttonSpans(TextView line)
     constexpr TextView kStart = u"input class=";
     constexpr TextView kValue = u"value=\"";
     std::vector<Span> spans;
-    for (std::size_t at = line.find(kStart); at != npos; at = line.find(kStart, at + 1)) {
+    for (std::size_t at = findPart(line, kStart); at != npos; at = findPart(line, kStart, at + 1)) {
         std::size_t begin = 0;
         if (at >= 1 && line[at - 1] == u'<')
             begin = at - 1;
@@ -35,10 +35,10 @@ std::vector<Span> buttonSpans(TextView line)
         else
             continue;
         std::size_t end = line.size();
-        const std::size_t value = line.find(kValue, at);
+        const std::size_t value = findPart(line, kValue, at);
         if (value != npos) {
-            const std::size_t bracket = line.find(u'>', value + kValue.size());
-            const std::size_t entity = line.find(u"&gt;", value + kValue.size());
+            const std::size_t bracket = findPart(line, u'>', value + kValue.size());
+            const std::size_t entity = findPart(line, u"&gt;", value + kValue.size());
             end = std::min(
                 bracket == npos ? line.size() : bracket + 1, entity == npos ? line.size() : entity + 4);
         }
@@ -62,7 +62,7 @@ Text addressFrom(TextView line, std::size_t at, const std::vector<Span>& spans)
         if (span.begin > at)
             end = std::min(end, span.begin);
     }
-    end = std::min(end, line.find(marker::Placeholder, at));
+    end = std::min(end, findPart(line, marker::Placeholder, at));
 
     Text address(trimBlanks(line.substr(at, end - at)));
     std::erase_if(
@@ -75,12 +75,12 @@ Text addressFrom(TextView line, std::size_t at, const std::vector<Span>& spans)
         }
     }
     if (!startsWith(address, u"http://")) {
-        const std::size_t http = address.find(u"http://");
+        const std::size_t http = findPart(address, u"http://");
         if (http != npos)
             address.erase(0, http);
     }
     if (!startsWith(address, u"ftp://")) {
-        const std::size_t ftp = address.find(u"ftp://");
+        const std::size_t ftp = findPart(address, u"ftp://");
         if (ftp != npos)
             address.erase(0, ftp);
     }
@@ -91,12 +91,12 @@ Text addressFrom(TextView line, std::size_t at, const std::vector<Span>& spans)
 
 void linkWebAddress(Text& line)
 {
-    if (line.find(u"://") == npos)
+    if (findPart(line, u"://") == npos)
         return;
     const Text lower = toLower(line);
-    std::size_t at = lower.find(u"ftp://");
+    std::size_t at = findPart(lower, u"ftp://");
     if (at == npos)
-        at = lower.find(u"http://");
+        at = findPart(lower, u"http://");
     if (at == npos)
         return;
     const std::vector<Span> spans = buttonSpans(line);
@@ -110,8 +110,8 @@ void linkWebAddress(Text& line)
     Text linked;
     std::size_t copied = 0;
     bool replacedAny = false;
-    for (std::size_t found = line.find(address); found != npos;
-         found = line.find(address, found + address.size())) {
+    for (std::size_t found = findPart(line, address); found != npos;
+         found = findPart(line, address, found + address.size())) {
         if (overlapsAny(spans, found, found + address.size()))
             continue;
         linked.append(line, copied, found - copied);
@@ -127,19 +127,19 @@ void linkWebAddress(Text& line)
 
 void moveBracketOutOfWebLinks(Text& line)
 {
-    if (line.find(u'&') == npos)
+    if (findPart(line, u'&') == npos)
         return;
     replaceAll(line, u"&gt;</a>", u"</a>&gt;");
     constexpr TextView kClosing = u"&gt;\">";
     constexpr TextView kHrefStart = u"<a href=\"";
-    if (line.find(kClosing) == npos)
+    if (findPart(line, kClosing) == npos)
         return;
     // Only where the "&gt;" ends an href: the original also took the last ">" of a button label
     // such as "---->" away.
     Text moved;
     std::size_t copied = 0;
-    for (std::size_t found = line.find(kClosing); found != npos;
-         found = line.find(kClosing, found + kClosing.size())) {
+    for (std::size_t found = findPart(line, kClosing); found != npos;
+         found = findPart(line, kClosing, found + kClosing.size())) {
         const std::size_t quote = found == 0 ? npos : line.rfind(u'"', found - 1);
         if (quote == npos || quote + 1 < kHrefStart.size()
             || TextView(line).substr(quote + 1 - kHrefStart.size(), kHrefStart.size()) != kHrefStart)

@@ -73,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
         PageLineCase { "blanksBeforeAQuoteStay", u"a  \"b", u"a  \"b" }),
     [](const ::testing::TestParamInfo<PageLineCase>& info) { return std::string(info.param.name); });
 
+// The line is shortened in one pass; the rule is seventeen replacements in a row.
+TEST(IndexPageLine, ShortensLikeTheSeventeenReplacementsForEveryRunOfBlanks)
+{
+    for (std::size_t run = 0; run <= 200; ++run) {
+        const Text line = u"a\"" + Text(run, u' ') + u"\"\"  b \"" + Text(run / 3, u' ');
+        Text expected = line;
+        for (std::size_t blanks = 17; blanks >= 1; --blanks)
+            replaceAll(expected, u"\"" + Text(blanks, u' '), u"\"");
+        EXPECT_EQ(indexPageLine(line), expected) << run << " blanks";
+    }
+}
+
 struct OrderCase {
     const char* name;
     std::vector<IndexEntry> entries;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace tessarine::convert {
@@ -278,10 +281,30 @@ TEST(ResolutionPass, PagesThatCannotBeReadAreLeftAloneAndThePassGoesOn)
     EXPECT_TRUE(tempFilesIn(fixture.folder()).empty());
 }
 
-TEST(ResolutionPass, APageWhoseCopyCannotBeMadeKeepsItsFirstPassContent)
+// Pages of several megabytes are anchored through a copy rather than in memory.
+std::vector<std::string> bodyWithAHugeLine()
+{
+    std::vector<std::string> body = numberedBody(3);
+    body[0] = std::string(std::size_t { 5 } << 20, 'x');
+    return body;
+}
+
+TEST(ResolutionPass, AHugePageIsAnchoredThroughACopy)
 {
     PageSetFixture fixture;
-    fixture.writePage(1, numberedBody(3));
+    fixture.writePage(1, bodyWithAHugeLine());
+    fixture.addLineReference("0001.html|3");
+
+    fixture.runPass();
+
+    EXPECT_EQ(testing::fileLines(fixture.pagePath(1)), anchoredPage(bodyWithAHugeLine(), { 3 }));
+    EXPECT_TRUE(tempFilesIn(fixture.folder()).empty());
+}
+
+TEST(ResolutionPass, AHugePageWhoseCopyCannotBeMadeKeepsItsFirstPassContent)
+{
+    PageSetFixture fixture;
+    fixture.writePage(1, bodyWithAHugeLine());
     fixture.writePage(2, numberedBody(3));
     const std::string firstPass = testing::readBytes(fixture.pagePath(1));
     fs::create_directories(fixture.folder() / "0001.htmltemp" / "in-the-way");
@@ -292,6 +315,30 @@ TEST(ResolutionPass, APageWhoseCopyCannotBeMadeKeepsItsFirstPassContent)
 
     EXPECT_EQ(testing::readBytes(fixture.pagePath(1)), firstPass);
     EXPECT_EQ(testing::fileLines(fixture.pagePath(2)), anchoredPage(numberedBody(3), { 2 }));
+}
+
+// A page anchored in place that cannot grow (here a file size limit stands in for a full disk) is
+// left exactly as the first pass wrote it.
+TEST(ResolutionPass, APageThatCannotGrowKeepsItsFirstPassContent)
+{
+    PageSetFixture fixture;
+    fixture.writePage(1, numberedBody(3));
+    fixture.writePage(2, numberedBody(3));
+    const std::string firstPass = testing::readBytes(fixture.pagePath(1));
+    fixture.addLineReference("0001.html|2");
+
+    rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = firstPass.size();
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fixture.runPass();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(testing::readBytes(fixture.pagePath(1)), firstPass);
+    EXPECT_TRUE(tempFilesIn(fixture.folder()).empty());
 }
 
 TEST(ResolutionPass, LineReferencesBeyondTheAnchorListCapacityAreRefusedOnce)

@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllIgnoreCaseTest,
                          ::testing::Values(ReplaceCase{u"@{B}bold@{Ub}", u"@{b}", u"<b>", u"<b>bold@{Ub}"},
                                            ReplaceCase{u"x ALINK y alink", u" alink ", u" LINK ", u"x LINK y alink"},
                                            ReplaceCase{u"\u00C4\u00E4", u"\u00E4", u"a", u"aa"},
-                                           ReplaceCase{u"short", u"longer text", u"x", u"short"}));
+                                           ReplaceCase{u"short", u"longer text", u"x", u"short"},
+                                           // U+0130 lower-cases to "i".
+                                           ReplaceCase{u"\u0130NFO Info", u"info", u"x", u"x x"},
+                                           ReplaceCase{u"a Link in a long line that is LINKED", u"link", u"L", u"a L in a long line that is LED"}));
 
 struct FieldCase {
     const char16_t* text;
@@ -159,6 +162,62 @@ TEST(Text, Utf8RoundTripKeepsInvalidBytes)
     EXPECT_EQ(text.substr(0, 4), u"caf\u00E9");
     EXPECT_EQ(toUtf8(text), bytes);
     EXPECT_EQ(toUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+// findPart compares several units at a time: every length of text and pattern around that width,
+// every place of the pattern, and near misses that match its first and last unit only.
+TEST(Text, FindPartAnswersAsStringFindDoes)
+{
+    for (std::size_t size = 0; size <= 40; ++size) {
+        for (std::size_t partSize = 1; partSize <= 12; ++partSize) {
+            const Text part = Text(1, u'@') + Text(partSize - 1, u'\u00E9');
+            Text nearMiss = part;
+            if (partSize >= 3)
+                nearMiss[partSize / 2] = u'x';
+            for (std::size_t place = 0; place <= size; ++place) {
+                Text text(size, u'x');
+                text.replace(place, nearMiss.size(), nearMiss);
+                text.resize(size, u'x');
+                if (place + partSize + 1 < size)
+                    text.replace(place + 1, partSize, part);
+                text.resize(size, u'x');
+                for (std::size_t from = 0; from <= size + 1; ++from) {
+                    ASSERT_EQ(findPart(text, part, from), TextView(text).find(part, from))
+                        << size << ' ' << partSize << ' ' << place << ' ' << from;
+                    ASSERT_EQ(findPart(text, u'@', from), TextView(text).find(u'@', from));
+                }
+            }
+        }
+    }
+}
+
+TEST(Text, FindAnyOfAnswersAsStringFindFirstOfDoes)
+{
+    const TextView sets[] = { u"<", u"&<", u" <>", u"='\"}", u"abcde" };
+    for (std::size_t size = 0; size <= 30; ++size) {
+        for (std::size_t place = 0; place < size; ++place) {
+            for (const TextView set : sets) {
+                Text text(size, u'x');
+                text[place] = set.back();
+                for (std::size_t from = 0; from <= size + 1; ++from)
+                    ASSERT_EQ(findAnyOf(text, set, from), TextView(text).find_first_of(set, from)) << size << ' ' << place;
+            }
+        }
+    }
+}
+
+TEST(Text, StepCandidatesAreFoundInBlocksAsOneByOne)
+{
+    const TextView candidates = u"\"&':;<=>?@L\\l}~\u0080\u0081\u0082\u0083\u0084\u0085\u0086\u00AD";
+    for (char16_t unit = 0; unit < 0x200; ++unit) {
+        const bool candidate = unit < 0x20 || candidates.find(unit) != TextView::npos;
+        for (const std::size_t place : { 0, 7, 8, 9, 20 }) {
+            Text text(21, u'x');
+            text[place] = unit;
+            EXPECT_EQ(scan::findStepCandidate(text.data(), text.size()), candidate ? place : text.size())
+                << static_cast<int>(unit) << " at " << place;
+        }
+    }
 }
 
 TEST(Cp1252, EveryByteSurvivesTheRoundTrip)

@@ -13,23 +13,13 @@ namespace {
 
 using namespace tessarine::convert;
 
-class SilentUserInterface : public UserInterface {
-public:
-    void showMessage(TextView, TextView) override { }
-    bool askYesNo(TextView, TextView) override { return false; }
-    std::optional<Text> chooseGuideFile(TextView, TextView, TextView, TextView) override
-    {
-        return std::nullopt;
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     ProgramState program;
     GuideState guide;
-    SilentUserInterface ui;
+    SilentUserInterface ui(false);
     RunContext run { program, guide, ui, nullptr };
     for (const char16_t* key : { u"main", u"intro", u"mynode", u"node", u"bob\u00B4s" })
         guide.nodeTable.addRow(key);
