@@ -84,7 +84,7 @@ void sortIndexEntries(std::vector<IndexEntry>& entries)
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t { 0 });
     std::stable_sort(order.begin(), order.end(),
-        [&](std::size_t a, std::size_t b) { return sortTexts[a] < sortTexts[b]; });
+        [&](std::size_t a, std::size_t b) { return lessInCodeUnits(sortTexts[a], sortTexts[b]); });
 
     std::vector<IndexEntry> sorted;
     sorted.reserve(entries.size());

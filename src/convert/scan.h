@@ -212,6 +212,26 @@ inline std::size_t findEnds(const char16_t* text, std::size_t size, std::size_t 
     return size;
 }
 
+// Index of the first position below `size` where `a` and `b` differ, or `size` when they do not.
+inline std::size_t firstDifference(const char16_t* a, const char16_t* b, std::size_t size)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= size; i += 8) {
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(left, right)));
+        if (same != 0xFFFF)
+            return i + static_cast<std::size_t>(__builtin_ctz(~same)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (a[i] != b[i])
+            return i;
+    }
+    return size;
+}
+
 // Index of the first occurrence of `part` (of `partSize` units, at least one) at or after `from`,
 // or `size` when there is none. Candidates must match the first and the last unit of `part`, which
 // rules out nearly every position of real text without comparing the rest.

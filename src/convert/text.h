@@ -66,6 +66,15 @@ inline bool endsWith(TextView text, TextView suffix)
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 bool containsIgnoreCase(TextView text, TextView part);
+
+// a < b in UTF-16 code units, as Text's operator< answers; long common starts are passed eight
+// units at a time.
+inline bool lessInCodeUnits(TextView a, TextView b)
+{
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    const std::size_t at = scan::firstDifference(a.data(), b.data(), common);
+    return at < common ? a[at] < b[at] : a.size() < b.size();
+}
 bool equalsIgnoreCase(TextView a, TextView b);
 
 // 1-based position of the first `part` at or after `from`; 0 when there is none. An empty part is

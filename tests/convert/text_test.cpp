@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tessarine::convert {
 namespace {
 
@@ -217,6 +219,27 @@ TEST(Text, StepCandidatesAreFoundInBlocksAsOneByOne)
             EXPECT_EQ(scan::findStepCandidate(text.data(), text.size()), candidate ? place : text.size())
                 << static_cast<int>(unit) << " at " << place;
         }
+    }
+}
+
+TEST(Text, LessInCodeUnitsOrdersAsTextDoes)
+{
+    // Long shared starts, differences at every place, a unit above U+7FFF, prefixes.
+    std::vector<Text> texts = { u"", u"a", u"b", u"\uFFFFa", u"\u00E4" };
+    for (std::size_t length = 1; length <= 20; ++length) {
+        const Text base(length, u'm');
+        texts.push_back(base);
+        for (std::size_t place = 0; place < length; ++place) {
+            for (const char16_t unit : { u'a', u'z', u'\u8000' }) {
+                Text text = base;
+                text[place] = unit;
+                texts.push_back(text);
+            }
+        }
+    }
+    for (const Text& a : texts) {
+        for (const Text& b : texts)
+            ASSERT_EQ(lessInCodeUnits(a, b), a < b) << a.size() << ' ' << b.size();
     }
 }
 
