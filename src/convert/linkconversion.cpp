@@ -14,8 +14,7 @@ namespace {
 constexpr std::size_t npos = Text::npos;
 
 // Case-insensitive replacements asked first whether the line holds the pattern at all, which most
-// lines do not; the lower-cased copy that tells whether the matches already read as the replacement
-// is made only then.
+// lines do not; whether the matches already read as the replacement is asked only then.
 class FoldedLine {
 public:
     explicit FoldedLine(Text& line)
@@ -39,9 +38,8 @@ private:
     {
         if (lowerFrom.size() != to.size())
             return false;
-        const Text lower = toLower(m_line);
-        for (std::size_t at = findPart(lower, lowerFrom); at != npos;
-             at = findPart(lower, lowerFrom, at + lowerFrom.size())) {
+        for (std::size_t at = findIgnoringCase(m_line, lowerFrom); at != npos;
+             at = findIgnoringCase(m_line, lowerFrom, at + lowerFrom.size())) {
             if (TextView(m_line).substr(at, to.size()) != to)
                 return false;
         }

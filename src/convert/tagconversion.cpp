@@ -18,11 +18,6 @@ bool holdsPlaceholderCharacter(TextView line)
 
 } // namespace
 
-bool holdsIgnoringCase(TextView line, TextView lowerPattern)
-{
-    return findIgnoringCase(line, lowerPattern) != TextView::npos;
-}
-
 void convertCommandsToPlaceholders(const TagTable& table, Text& line)
 {
     // Every command starts with "@", which no other character lower-cases to; most lines have none

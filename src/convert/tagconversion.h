@@ -10,11 +10,6 @@ namespace tessarine::convert {
 class TagTable;
 class WarningList;
 
-// Whether the line holds the pattern (given in lower case) in any letter case, as searching the
-// lower-cased line would tell, without building that copy: most lines hold none of the commands
-// the steps ask about.
-bool holdsIgnoringCase(TextView line, TextView lowerPattern);
-
 // Phase 1: every row's command, matched without regard to case, becomes the row's placeholder, row
 // by row in index order.
 void convertCommandsToPlaceholders(const TagTable& table, Text& line);

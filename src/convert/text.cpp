@@ -116,7 +116,7 @@ bool containsIgnoreCase(TextView text, TextView part)
 {
     if (part.empty())
         return false;
-    return findPart(toLower(text), toLower(part)) != Text::npos;
+    return holdsIgnoringCase(text, toLower(part));
 }
 
 std::int64_t findFirst(TextView text, TextView part, std::int64_t from)

@@ -89,6 +89,11 @@ std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to);
 // What finding the lower-cased pattern in the lower-cased text would answer (0-based, npos when
 // there is none), without building that copy.
 std::size_t findIgnoringCase(TextView text, TextView lowerPattern, std::size_t from = 0);
+// Whether the text holds the pattern (given in lower case) in any letter case.
+inline bool holdsIgnoringCase(TextView text, TextView lowerPattern)
+{
+    return findIgnoringCase(text, lowerPattern) != TextView::npos;
+}
 Text replaced(TextView text, TextView from, TextView to);
 Text removeAll(TextView text, TextView part);
 

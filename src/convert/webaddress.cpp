@@ -93,10 +93,9 @@ void linkWebAddress(Text& line)
 {
     if (findPart(line, u"://") == npos)
         return;
-    const Text lower = toLower(line);
-    std::size_t at = findPart(lower, u"ftp://");
+    std::size_t at = findIgnoringCase(line, u"ftp://");
     if (at == npos)
-        at = findPart(lower, u"http://");
+        at = findIgnoringCase(line, u"http://");
     if (at == npos)
         return;
     const std::vector<Span> spans = buttonSpans(line);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tessarine::convert {
 namespace {
 
@@ -132,35 +134,20 @@ TEST(IndexOrder, EntriesWithEqualSortTextsKeepTheirOrder)
     }
 }
 
-const std::vector<std::string> kIndexHead = {
-    "<html>",
-    "<head>",
-    "",
-    "<!-- Converted with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017) -->",
-    "<!-- Visit 'https://tessarine.example.org/' for software updates -->",
-    "",
-    "<title>demo.guide INDEX</title>",
-    "<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
-    "<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">",
-    "</head>",
-    "<body>",
-    "<form>",
-    "<pre>",
-    "Generated and sorted alphabetically by Tessarine for all buttons detected.",
-    "Note: May display unpredicted results, due to some guides not following standards.",
-    "<!-- Start actual data -->",
-};
-
-const std::vector<std::string> kIndexTail = {
-    "<!-- End actual data -->", "</pre>", "</form>", "</body>", "</html>",
-};
+// The index page: the page layout, with two lines of its own before the start-of-data marker.
+std::vector<std::string> indexPageLines(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> lines = testing::pageFileLines("<title>demo.guide INDEX</title>", entries);
+    const auto startMarker = std::find(lines.begin(), lines.end(), "<!-- Start actual data -->");
+    lines.insert(startMarker,
+        { "Generated and sorted alphabetically by Tessarine for all buttons detected.",
+            "Note: May display unpredicted results, due to some guides not following standards." });
+    return lines;
+}
 
 std::string indexPageBytes(const std::vector<std::string>& entries)
 {
-    std::vector<std::string> lines = kIndexHead;
-    lines.insert(lines.end(), entries.begin(), entries.end());
-    lines.insert(lines.end(), kIndexTail.begin(), kIndexTail.end());
-    return testing::crlfLines(lines);
+    return testing::crlfLines(indexPageLines(entries));
 }
 
 // Writes the work file the way the run does, with these button lines in the middle.
@@ -226,8 +213,11 @@ TEST(IndexPage, ButtonsBeyondTheCapacityAreLeftOutWithOneWarning)
 
     EXPECT_EQ(fixture.guide.IndexEntryList.size(), slots);
     const auto page = testing::fileLines(fixture.folder() / "guide_index.html");
-    EXPECT_EQ(page.size(), kIndexHead.size() + slots + kIndexTail.size());
-    EXPECT_EQ(page[kIndexHead.size()], "<input value=\"b\">");
+    const std::vector<std::string> emptyPage = indexPageLines({});
+    const auto headLines = static_cast<std::size_t>(
+        std::find(emptyPage.begin(), emptyPage.end(), "<!-- Start actual data -->") - emptyPage.begin()) + 1;
+    EXPECT_EQ(page.size(), emptyPage.size() + slots);
+    EXPECT_EQ(page[headLines], "<input value=\"b\">");
     ASSERT_EQ(fixture.guide.warningList.count(), 1);
     EXPECT_TRUE(contains(fixture.guide.warningList.entries()[0], u"the index holds"));
 }
