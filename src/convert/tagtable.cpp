@@ -72,24 +72,19 @@ TagTable::TagTable()
     }
 }
 
-Text TagTable::placeholder(std::int32_t row)
-{
-    return Text(u"\u0080\u0080specialtagconvert") + fourDigits(row) + u"\u0080\u0080";
-}
-
 namespace {
 constexpr TextView kPlaceholderOpen = u"\u0080\u0080specialtagconvert";
 constexpr TextView kPlaceholderClose = u"\u0080\u0080";
 constexpr std::size_t kPlaceholderSize = kPlaceholderOpen.size() + 4 + kPlaceholderClose.size();
 
-// The number of the placeholder whose opening starts the text, or -1.
-std::int32_t numberOfPlaceholderAt(TextView text)
+// The number of the placeholder whose opening ends just before the text: four digits and the close
+// start it. -1 when they do not.
+std::int32_t numberAfterOpening(TextView text)
 {
-    if (text.size() < kPlaceholderSize || !startsWith(text, kPlaceholderOpen)
-        || text.substr(kPlaceholderOpen.size() + 4, kPlaceholderClose.size()) != kPlaceholderClose)
+    if (text.size() < 4 + kPlaceholderClose.size() || text.substr(4, kPlaceholderClose.size()) != kPlaceholderClose)
         return -1;
     std::int32_t number = 0;
-    for (const char16_t digit : text.substr(kPlaceholderOpen.size(), 4)) {
+    for (const char16_t digit : text.substr(0, 4)) {
         if (digit < u'0' || digit > u'9')
             return -1;
         number = number * 10 + (digit - u'0');
@@ -98,9 +93,16 @@ std::int32_t numberOfPlaceholderAt(TextView text)
 }
 } // namespace
 
+Text TagTable::placeholder(std::int32_t row)
+{
+    return Text(kPlaceholderOpen) + fourDigits(row) + Text(kPlaceholderClose);
+}
+
 std::int32_t TagTable::placeholderNumber(TextView text)
 {
-    return text.size() == kPlaceholderSize ? numberOfPlaceholderAt(text) : -1;
+    if (text.size() != kPlaceholderSize || !startsWith(text, kPlaceholderOpen))
+        return -1;
+    return numberAfterOpening(text.substr(kPlaceholderOpen.size()));
 }
 
 void TagTable::findPlaceholderNumbers(TextView text, std::vector<std::int32_t>& numbers)
@@ -108,7 +110,7 @@ void TagTable::findPlaceholderNumbers(TextView text, std::vector<std::int32_t>& 
     numbers.clear();
     for (std::size_t at = findPart(text, kPlaceholderOpen); at != TextView::npos;
          at = findPart(text, kPlaceholderOpen, at + 1)) {
-        const std::int32_t number = numberOfPlaceholderAt(text.substr(at));
+        const std::int32_t number = numberAfterOpening(text.substr(at + kPlaceholderOpen.size()));
         if (number >= 0)
             numbers.push_back(number);
     }
