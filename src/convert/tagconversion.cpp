@@ -16,9 +16,111 @@ bool holdsPlaceholderCharacter(TextView line)
     return findPart(line, marker::Placeholder) != TextView::npos;
 }
 
+struct Replacement {
+    std::size_t at;
+    std::size_t size;
+    TextView by;
+};
+
+// The line with each replacement (in order, none overlapping) made.
+void replaceInOnePass(Text& line, const std::vector<Replacement>& replacements)
+{
+    static thread_local Text result;
+    result.clear();
+    std::size_t copied = 0;
+    for (const Replacement& replacement : replacements) {
+        result.append(line, copied, replacement.at - copied);
+        result.append(replacement.by);
+        copied = replacement.at + replacement.size;
+    }
+    result.append(line, copied, Text::npos);
+    line.swap(result);
+}
+
+bool commandStartsAt(TextView line, std::size_t at, TextView lowerCommand)
+{
+    if (line.size() - at < lowerCommand.size())
+        return false;
+    for (std::size_t i = 1; i < lowerCommand.size(); ++i) {
+        if (toLower(line[at + i]) != lowerCommand[i])
+            return false;
+    }
+    return true;
+}
+
+// Phase 1 in one pass, when that gives what the rows give one after another. Each "@" is claimed by
+// the first row whose command starts there. While no two claimed commands overlap and every
+// replacement is a standard placeholder (U+0080 first and last, no "@", and no row's command holds
+// U+0080), a replacement can neither take nor make a match of a later row: the rows in turn would
+// replace exactly the claimed commands. False, with the line untouched, when that is not sure.
+bool convertCommandsInOnePass(const TagTable& table, Text& line)
+{
+    if (!table.commandsAreSimple())
+        return false;
+    static thread_local std::vector<Replacement> replacements;
+    replacements.clear();
+    const std::int32_t rows = table.TagCount();
+    std::size_t claimedUpTo = 0;
+    for (std::size_t at = findPart(line, u'@'); at != Text::npos; at = findPart(line, u'@', at + 1)) {
+        for (std::int32_t row = 0; row < rows; ++row) {
+            const TextView command = table.lowerCommand(row);
+            if (command.empty() || !commandStartsAt(line, at, command))
+                continue;
+            if (at < claimedUpTo || table.placeholderNumberOf(row) < 0)
+                return false;
+            replacements.push_back({ at, command.size(), table.placeholderField(row) });
+            claimedUpTo = at + command.size();
+            break;
+        }
+    }
+    if (!replacements.empty())
+        replaceInOnePass(line, replacements);
+    return true;
+}
+
+// Removing the placeholder at `at` cannot complete a new one when a unit beside it cannot be part of
+// any placeholder, or when it stands at an end of the line: a new one would have to span the gap.
+// Such a unit is never replaced, so it still stands there whenever the rows would remove this one.
+bool removalJoinsNothing(TextView line, std::size_t at)
+{
+    const std::size_t after = at + TagTable::kPlaceholderSize;
+    if (at == 0 || after == line.size())
+        return true;
+    return !TagTable::canBeInPlaceholder(line[at - 1]) || !TagTable::canBeInPlaceholder(line[after]);
+}
+
+// Phase 2 in one pass, when that gives what the rows give one after another: every placeholder in
+// the line becomes the HTML of the first row with its number. While the placeholders found do not
+// overlap and every HTML put in is inert (see TagTable::htmlIsInert) or an empty one that joins nothing, no replacement can take part
+// of another placeholder or complete a new one. False, with the line untouched, when that is not sure.
+bool convertPlaceholdersInOnePass(const TagTable& table, Text& line)
+{
+    if (!table.everyPlaceholderIsMarked() || !table.placeholdersAreStandard())
+        return false;
+    static thread_local std::vector<TagTable::PlaceholderAt> placeholders;
+    TagTable::findPlaceholders(line, placeholders);
+    static thread_local std::vector<Replacement> replacements;
+    replacements.clear();
+    std::size_t replacedUpTo = 0;
+    for (const TagTable::PlaceholderAt& found : placeholders) {
+        if (found.at < replacedUpTo)
+            return false;
+        replacedUpTo = found.at + TagTable::kPlaceholderSize;
+        const std::int32_t row = table.firstRowWithPlaceholder(found.number);
+        if (row < 0)
+            continue;
+        if (!table.htmlIsInert(row) && !(table.html(row).empty() && removalJoinsNothing(line, found.at)))
+            return false;
+        replacements.push_back({ found.at, TagTable::kPlaceholderSize, table.html(row) });
+    }
+    if (!replacements.empty())
+        replaceInOnePass(line, replacements);
+    return true;
+}
+
 } // namespace
 
-void convertCommandsToPlaceholders(const TagTable& table, Text& line)
+void convertCommandsRowByRow(const TagTable& table, Text& line)
 {
     // Every command starts with "@", which no other character lower-cases to; most lines have none
     // and skip the rows altogether, and the others are compared with each row only where an "@"
@@ -58,6 +160,14 @@ void convertCommandsToPlaceholders(const TagTable& table, Text& line)
     }
 }
 
+void convertCommandsToPlaceholders(const TagTable& table, Text& line)
+{
+    if (findPart(line, u'@') == Text::npos)
+        return;
+    if (!convertCommandsInOnePass(table, line))
+        convertCommandsRowByRow(table, line);
+}
+
 void escapeAngleBrackets(Text& line)
 {
     if (findAnyOf(line, u"<>") == Text::npos)
@@ -66,7 +176,7 @@ void escapeAngleBrackets(Text& line)
     replaceAll(line, u">", u"&gt;");
 }
 
-void convertPlaceholdersToHtml(const TagTable& table, Text& line)
+void convertPlaceholdersRowByRow(const TagTable& table, Text& line)
 {
     const std::int32_t rows = table.TagCount();
     // A macro name holding "|" shifts the fields of its row, so its fourth field can be plain text
@@ -95,6 +205,14 @@ void convertPlaceholdersToHtml(const TagTable& table, Text& line)
             return;
         TagTable::findPlaceholderNumbers(line, present);
     }
+}
+
+void convertPlaceholdersToHtml(const TagTable& table, Text& line)
+{
+    if (table.everyPlaceholderIsMarked() && !holdsPlaceholderCharacter(line))
+        return;
+    if (!convertPlaceholdersInOnePass(table, line))
+        convertPlaceholdersRowByRow(table, line);
 }
 
 void reportUnconvertedCommands(const TagTable& table, TextView line, WarningList& warnings)

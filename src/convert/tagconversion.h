@@ -14,6 +14,11 @@ class WarningList;
 // by row in index order.
 void convertCommandsToPlaceholders(const TagTable& table, Text& line);
 
+// The two phases done literally, one row after another over the whole line. The functions above
+// give the same lines with one pass where they can prove it; tests hold them to these.
+void convertCommandsRowByRow(const TagTable& table, Text& line);
+void convertPlaceholdersRowByRow(const TagTable& table, Text& line);
+
 // "<" becomes "&lt;", then ">" becomes "&gt;". Nothing else of the guide text is escaped.
 void escapeAngleBrackets(Text& line);
 

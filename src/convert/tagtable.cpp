@@ -2,6 +2,8 @@
 
 #include "tables.h"
 
+#include <algorithm>
+
 namespace tessarine::convert {
 
 namespace {
@@ -75,7 +77,7 @@ TagTable::TagTable()
 namespace {
 constexpr TextView kPlaceholderOpen = u"\u0080\u0080specialtagconvert";
 constexpr TextView kPlaceholderClose = u"\u0080\u0080";
-constexpr std::size_t kPlaceholderSize = kPlaceholderOpen.size() + 4 + kPlaceholderClose.size();
+static_assert(TagTable::kPlaceholderSize == kPlaceholderOpen.size() + 4 + kPlaceholderClose.size());
 
 // The number of the placeholder whose opening ends just before the text: four digits and the close
 // start it. -1 when they do not.
@@ -91,7 +93,19 @@ std::int32_t numberAfterOpening(TextView text)
     }
     return number;
 }
+
+bool isInertHtml(TextView html)
+{
+    if (html.find(u'\u0080') != TextView::npos)
+        return false;
+    return std::any_of(html.begin(), html.end(), [](char16_t unit) { return !TagTable::canBeInPlaceholder(unit); });
+}
 } // namespace
+
+bool TagTable::canBeInPlaceholder(char16_t unit)
+{
+    return unit == u'\u0080' || TextView(u"specialtagconvert0123456789").find(unit) != TextView::npos;
+}
 
 Text TagTable::placeholder(std::int32_t row)
 {
@@ -116,6 +130,17 @@ void TagTable::findPlaceholderNumbers(TextView text, std::vector<std::int32_t>& 
     }
 }
 
+void TagTable::findPlaceholders(TextView text, std::vector<PlaceholderAt>& found)
+{
+    found.clear();
+    for (std::size_t at = findPart(text, kPlaceholderOpen); at != TextView::npos;
+         at = findPart(text, kPlaceholderOpen, at + 1)) {
+        const std::int32_t number = numberAfterOpening(text.substr(at + kPlaceholderOpen.size()));
+        if (number >= 0)
+            found.push_back({ at, number });
+    }
+}
+
 bool TagTable::isFull() const
 {
     return TagCount() > capacity::TagTable;
@@ -131,8 +156,21 @@ bool TagTable::append(Text row)
     entry.html = Text(field(row, u'|', 3));
     entry.placeholder = Text(field(row, u'|', 4));
     entry.placeholderNumber = placeholderNumber(entry.placeholder);
+    entry.htmlIsInert = isInertHtml(entry.html);
     if (!entry.placeholder.empty() && entry.placeholder.find(u'\u0080') == Text::npos)
         m_everyPlaceholderMarked = false;
+    if (!entry.lowerCommand.empty()
+        && (entry.lowerCommand.front() != u'@' || entry.lowerCommand.find(u'\u0080') != Text::npos))
+        m_commandsAreSimple = false;
+    if (!entry.placeholder.empty() && entry.placeholderNumber < 0)
+        m_placeholdersAreStandard = false;
+    if (entry.placeholderNumber >= 0) {
+        const auto number = static_cast<std::size_t>(entry.placeholderNumber);
+        if (m_firstRowOfNumber.size() <= number)
+            m_firstRowOfNumber.resize(number + 1, -1);
+        if (m_firstRowOfNumber[number] < 0)
+            m_firstRowOfNumber[number] = TagCount();
+    }
     entry.text = std::move(row);
     m_rows.push_back(std::move(entry));
     return true;

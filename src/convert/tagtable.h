@@ -22,6 +22,13 @@ public:
     static std::int32_t placeholderNumber(TextView text);
     // The numbers of every placeholder of that form the text holds, in order.
     static void findPlaceholderNumbers(TextView text, std::vector<std::int32_t>& numbers);
+    static constexpr std::size_t kPlaceholderSize = 25;
+    struct PlaceholderAt {
+        std::size_t at;
+        std::int32_t number;
+    };
+    // Where each of them starts, in order (they may overlap).
+    static void findPlaceholders(TextView text, std::vector<PlaceholderAt>& found);
 
     [[nodiscard]] std::int32_t TagCount() const { return static_cast<std::int32_t>(m_rows.size()); }
     [[nodiscard]] bool isFull() const;
@@ -44,6 +51,25 @@ public:
         return m_rows[at(index)].placeholderNumber;
     }
 
+    // True while every command is "@" and more without U+0080 (macro names with "|" can break
+    // this), and every non-empty fourth field a placeholder of the standard form: then the rows'
+    // matches can be found in one pass over a line (see tagconversion.cpp).
+    [[nodiscard]] bool commandsAreSimple() const { return m_commandsAreSimple; }
+    [[nodiscard]] bool placeholdersAreStandard() const { return m_placeholdersAreStandard; }
+    // The first row whose fourth field is the standard placeholder with this number, or -1.
+    [[nodiscard]] std::int32_t firstRowWithPlaceholder(std::int32_t number) const
+    {
+        return number >= 0 && static_cast<std::size_t>(number) < m_firstRowOfNumber.size()
+            ? m_firstRowOfNumber[static_cast<std::size_t>(number)]
+            : -1;
+    }
+    // True when the row's HTML, put in place of a placeholder, cannot take part in a placeholder
+    // that is not yet there: it is not empty, holds no U+0080, and holds a character that none of
+    // "specialtagconvert" and the digits is.
+    [[nodiscard]] bool htmlIsInert(std::int32_t index) const { return m_rows[at(index)].htmlIsInert; }
+    // True for U+0080 and the characters of "specialtagconvert" and the digits.
+    static bool canBeInPlaceholder(char16_t unit);
+
     // Field 1 lower-cased, for matching without regard to case.
     [[nodiscard]] TextView lowerCommand(std::int32_t index) const
     {
@@ -58,11 +84,15 @@ private:
         Text html;
         Text placeholder;
         std::int32_t placeholderNumber = -1;
+        bool htmlIsInert = false;
     };
     static std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
     std::vector<Row> m_rows;
     bool m_everyPlaceholderMarked = true;
+    bool m_commandsAreSimple = true;
+    bool m_placeholdersAreStandard = true;
+    std::vector<std::int32_t> m_firstRowOfNumber;
 };
 
 } // namespace tessarine::convert
