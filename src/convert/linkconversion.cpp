@@ -4,6 +4,7 @@
 #include "linemarkers.h"
 #include "markupescape.h"
 #include "programinfo.h"
+#include "scan.h"
 #include "tagconversion.h"
 #include "warnings.h"
 
@@ -48,6 +49,30 @@ private:
 
     Text& m_line;
 };
+
+// True when an "@" of the line is followed by a character that lower-cases to `lowerLetter`, as in
+// every match of a command starting with that letter.
+bool holdsCommandStartingWith(TextView line, char16_t lowerLetter)
+{
+    for (std::size_t at = findPart(line, u'@'); at != npos && at + 1 < line.size(); at = findPart(line, u'@', at + 1)) {
+        if (toLower(line[at + 1]) == lowerLetter)
+            return true;
+    }
+    return false;
+}
+
+// False when the line holds no double quote, no tab and no "link" in any letter case, which every
+// link rule of normaliseLinkCommands needs.
+bool mayHoldLinkCommand(TextView line)
+{
+    static constexpr char16_t kFirstUnits[] = { u'"', u'\t', u'l', u'L' };
+    for (std::size_t at = scan::findAnyUnit(line.data(), line.size(), kFirstUnits, 4); at < line.size();
+         at = scan::findAnyUnit(line.data(), line.size(), kFirstUnits, 4, at + 1)) {
+        if (line[at] == u'"' || line[at] == u'\t' || equalsIgnoreCase(line.substr(at, 4), u"link"))
+            return true;
+    }
+    return false;
+}
 
 constexpr std::int32_t kLastPass = 30;
 constexpr std::int32_t kLastInnerIteration = 40;
@@ -224,8 +249,16 @@ bool makeButton(RunContext& run, Text& line)
 void normaliseLinkCommands(Text& line)
 {
     FoldedLine folded(line);
-    const bool holdsCommand = findPart(line, u'@') != npos;
-    if (holdsCommand)
+    if (!mayHoldLinkCommand(line)) {
+        // Then only these three of the rules below can change the line.
+        if (holdsCommandStartingWith(line, u'n'))
+            folded.replaceIgnoringCase(u"@node", u"@NODE");
+        if (holdsCommandStartingWith(line, u'e'))
+            folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
+        folded.replace(u" }", u"}");
+        return;
+    }
+    if (holdsCommandStartingWith(line, u'n'))
         folded.replaceIgnoringCase(u"@node", u"@NODE");
     if (contains(line, u"@{") && contains(line, u" link ") && contains(line, u'}')
         && contains(TextBetween(line, u"\"", u"}"), u" link ")) {
@@ -236,7 +269,7 @@ void normaliseLinkCommands(Text& line)
         folded.replace(u"\t", u" ");
         folded.replace(u" link ", u" LINK ");
     }
-    if (holdsCommand)
+    if (holdsCommandStartingWith(line, u'e'))
         folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
     // The remaining case-insensitive patterns all hold "link" or a double quote.
     const bool holdsLinkWord = holdsIgnoringCase(line, u"link");
