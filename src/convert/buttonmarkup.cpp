@@ -3,6 +3,7 @@
 #include "linemarkers.h"
 #include "markupescape.h"
 #include "pageformat.h"
+#include "scan.h"
 #include "state.h"
 #include "tagconversion.h"
 #include "warnings.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::size_t npos = Text::npos;
 constexpr int kLeftoverRemovals = 11;
+// A one-pass result buffer is kept for the next line unless a huge line made it huge.
+constexpr std::size_t kLargestKeptBuffer = std::size_t { 1 } << 20;
 constexpr std::size_t kLeftoverReach = 50;
 
 // Where the label of a button that a restart escaped ends: the first "&gt;" after a button's value="
@@ -98,29 +101,87 @@ Text escapedLabel(TextView label)
     return escaped;
 }
 
+// "value=" gains an opening quote and "> " becomes "\">". Every ">" left then ends the label of a
+// button made since the last restart. The blank after it closed the value; a link without a target
+// ("}" follows), one cut off by the end of its line, or "LINK" run into the target leave none, and
+// the original left such a value open to swallow the page up to the next double quote: such a ">"
+// gets a closing quote too. One pass does all three: none of them makes or breaks a match of another.
+void quoteButtonValues(Text& line)
+{
+    static constexpr char16_t kStops[] = { u'>', u'v' };
+    static thread_local Text result;
+    result.clear();
+    std::size_t copied = 0;
+    for (std::size_t at = scan::findAnyUnit(line.data(), line.size(), kStops, 2); at < line.size();
+         at = scan::findAnyUnit(line.data(), line.size(), kStops, 2, at)) {
+        result.append(line, copied, at - copied);
+        if (line[at] == u'v') {
+            const bool isValue = TextView(line).substr(at, 6) == u"value=";
+            result.append(isValue ? TextView(u"value=\"") : TextView(u"v"));
+            at += isValue ? 6 : 1;
+        } else if (at + 1 < line.size() && line[at + 1] == u' ') {
+            result.append(u"\">");
+            at += 2;
+        } else {
+            if (result.empty() || result.back() != u'"')
+                result += u'"';
+            result += u'>';
+            at += 1;
+        }
+        copied = at;
+    }
+    result.append(line, copied, Text::npos);
+    line.swap(result);
+    if (result.capacity() > kLargestKeptBuffer)
+        Text().swap(result);
+}
+
+// The attributes of made buttons get their quotes. The patterns hold no double quote and the
+// replacements only add double quotes, so no replacement makes a match; only overlapping matches
+// ("type=buttonclick=window") make the order matter, and those take the rules one after another.
+void quoteButtonAttributes(Text& line)
+{
+    struct Quoting {
+        TextView from;
+        TextView to;
+    };
+    static constexpr Quoting kQuotings[] = {
+        { u"class=button2", u"class=\"button2\"" },
+        { u"type=button", u"type=\"button\"" },
+        { u"onclick=window", u"onclick=\"window" },
+        { u".html'", u".html'\"" },
+    };
+    static thread_local std::vector<SpanReplacement> found;
+    found.clear();
+    for (const Quoting& quoting : kQuotings) {
+        for (std::size_t at = findPart(line, quoting.from); at != npos;
+             at = findPart(line, quoting.from, at + quoting.from.size()))
+            found.push_back({ at, quoting.from.size(), quoting.to });
+    }
+    std::sort(found.begin(), found.end(),
+        [](const SpanReplacement& a, const SpanReplacement& b) { return a.at < b.at; });
+    const bool overlapping = std::adjacent_find(found.begin(), found.end(), [](const SpanReplacement& a, const SpanReplacement& b) {
+        return b.at < a.at + a.size;
+    }) != found.end();
+    if (!overlapping) {
+        replaceSpans(line, found);
+        return;
+    }
+    for (const Quoting& quoting : kQuotings)
+        replaceAll(line, quoting.from, quoting.to);
+}
+
 } // namespace
+
 
 void quoteButtonMarkup(Text& line)
 {
     // Every pattern below holds "=" or "'".
     if (findAnyOf(line, u"='") == npos)
         return;
-    if (contains(line, u"value=")) {
-        replaceAll(line, u"value=", u"value=\"");
-        replaceAll(line, u"> ", u"\">");
-        // Every ">" left here ends the label of a button made since the last restart. The blank
-        // after it closed the value above; a link without a target ("}" follows), one cut off by
-        // the end of its line, or "LINK" run into the target leave none, and the original left
-        // such a value open to swallow the page up to the next double quote.
-        for (std::size_t end = findPart(line, u'>'); end != npos; end = findPart(line, u'>', end + 1)) {
-            if (end == 0 || line[end - 1] != u'"')
-                line.insert(end++, 1, u'"');
-        }
-    }
-    replaceAll(line, u"class=button2", u"class=\"button2\"");
-    replaceAll(line, u"type=button", u"type=\"button\"");
-    replaceAll(line, u"onclick=window", u"onclick=\"window");
-    replaceAll(line, u".html'", u".html'\"");
+    if (contains(line, u"value="))
+        quoteButtonValues(line);
+    quoteButtonAttributes(line);
 }
 
 void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line)

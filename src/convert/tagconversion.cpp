@@ -16,27 +16,6 @@ bool holdsPlaceholderCharacter(TextView line)
     return findPart(line, marker::Placeholder) != TextView::npos;
 }
 
-struct Replacement {
-    std::size_t at;
-    std::size_t size;
-    TextView by;
-};
-
-// The line with each replacement (in order, none overlapping) made.
-void replaceInOnePass(Text& line, const std::vector<Replacement>& replacements)
-{
-    static thread_local Text result;
-    result.clear();
-    std::size_t copied = 0;
-    for (const Replacement& replacement : replacements) {
-        result.append(line, copied, replacement.at - copied);
-        result.append(replacement.by);
-        copied = replacement.at + replacement.size;
-    }
-    result.append(line, copied, Text::npos);
-    line.swap(result);
-}
-
 bool commandStartsAt(TextView line, std::size_t at, TextView lowerCommand)
 {
     if (line.size() - at < lowerCommand.size())
@@ -57,7 +36,7 @@ bool convertCommandsInOnePass(const TagTable& table, Text& line)
 {
     if (!table.commandsAreSimple())
         return false;
-    static thread_local std::vector<Replacement> replacements;
+    static thread_local std::vector<SpanReplacement> replacements;
     replacements.clear();
     const std::int32_t rows = table.TagCount();
     std::size_t claimedUpTo = 0;
@@ -73,8 +52,7 @@ bool convertCommandsInOnePass(const TagTable& table, Text& line)
             break;
         }
     }
-    if (!replacements.empty())
-        replaceInOnePass(line, replacements);
+    replaceSpans(line, replacements);
     return true;
 }
 
@@ -99,7 +77,7 @@ bool convertPlaceholdersInOnePass(const TagTable& table, Text& line)
         return false;
     static thread_local std::vector<TagTable::PlaceholderAt> placeholders;
     TagTable::findPlaceholders(line, placeholders);
-    static thread_local std::vector<Replacement> replacements;
+    static thread_local std::vector<SpanReplacement> replacements;
     replacements.clear();
     std::size_t replacedUpTo = 0;
     for (const TagTable::PlaceholderAt& found : placeholders) {
@@ -113,8 +91,7 @@ bool convertPlaceholdersInOnePass(const TagTable& table, Text& line)
             return false;
         replacements.push_back({ found.at, TagTable::kPlaceholderSize, table.html(row) });
     }
-    if (!replacements.empty())
-        replaceInOnePass(line, replacements);
+    replaceSpans(line, replacements);
     return true;
 }
 

@@ -181,6 +181,24 @@ template <typename Find> std::size_t replaceFound(Text& text, std::size_t fromSi
 
 } // namespace
 
+void replaceSpans(Text& text, const std::vector<SpanReplacement>& replacements)
+{
+    if (replacements.empty())
+        return;
+    Text result;
+    result.swap(replacementBuffer);
+    result.clear();
+    std::size_t copied = 0;
+    for (const SpanReplacement& replacement : replacements) {
+        result.append(text, copied, replacement.at - copied);
+        result.append(replacement.by);
+        copied = replacement.at + replacement.size;
+    }
+    result.append(text, copied, Text::npos);
+    text.swap(result);
+    keepReplacementBuffer(result);
+}
+
 std::size_t replaceAll(Text& text, TextView from, TextView to)
 {
     if (from.empty())

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text helpers every stage of the converter uses. Text in memory is UTF-16, one code unit per
 // byte of the Windows-1252 files. Positions are 1-based, as the conversion rules count them; a
@@ -96,6 +97,15 @@ inline bool holdsIgnoringCase(TextView text, TextView lowerPattern)
 }
 Text replaced(TextView text, TextView from, TextView to);
 Text removeAll(TextView text, TextView part);
+
+// The `size` units at `at` give way to `by`.
+struct SpanReplacement {
+    std::size_t at;
+    std::size_t size;
+    TextView by;
+};
+// Makes every replacement (in order of `at`, none overlapping) in one pass over the text.
+void replaceSpans(Text& text, const std::vector<SpanReplacement>& replacements);
 
 // Field k (1-based) of the text cut at every separator; a field beyond the last is empty.
 TextView field(TextView text, char16_t separator, std::int64_t k);

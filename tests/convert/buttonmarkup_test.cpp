@@ -3,8 +3,49 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace tessarine::convert {
 namespace {
+
+// The quoting rules as written: each a replacement over the whole line, one after another.
+void quoteButtonMarkupRuleByRule(Text& line)
+{
+    if (line.find_first_of(u"='") == Text::npos)
+        return;
+    if (line.find(u"value=") != Text::npos) {
+        replaceAll(line, u"value=", u"value=\"");
+        replaceAll(line, u"> ", u"\">");
+        for (std::size_t end = line.find(u'>'); end != Text::npos; end = line.find(u'>', end + 1)) {
+            if (end == 0 || line[end - 1] != u'"')
+                line.insert(end++, 1, u'"');
+        }
+    }
+    replaceAll(line, u"class=button2", u"class=\"button2\"");
+    replaceAll(line, u"type=button", u"type=\"button\"");
+    replaceAll(line, u"onclick=window", u"onclick=\"window");
+    replaceAll(line, u".html'", u".html'\"");
+}
+
+TEST(ButtonMarkup, QuotingInOnePassGivesTheLinesOfTheRulesOneAfterAnother)
+{
+    const std::vector<Text> pieces = { u"value=", u"valu", u"v", u">", u" ", u"> ", u"\"", u"class=button2",
+        u"type=button", u"onclick=window", u".html'", u"type=buttonclick=window", u"class=button2.html'", u"x",
+        u"'", u"=", u"<input class=button2 type=button onclick=window.location.href='0002.html' value=a&nbsp;b>" };
+    std::mt19937 random(1216);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(1, 10);
+    for (int round = 0; round < 30000; ++round) {
+        Text line;
+        for (int i = length(random); i > 0; --i)
+            line += pieces[pick(random)];
+        Text expected = line;
+        quoteButtonMarkupRuleByRule(expected);
+        quoteButtonMarkup(line);
+        ASSERT_EQ(line, expected) << "round " << round;
+    }
+}
 
 TEST(ButtonMarkup, APendingLineNumberGoesOntoTheLastPageReference)
 {
