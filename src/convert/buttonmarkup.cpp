@@ -239,20 +239,19 @@ void escapeButtonLabels(Text& line)
         // Without a pair the rest of the copy does not move, and no later round finds one either.
         if (open == npos || close == npos || close < open)
             break;
-        const Text label = copy.substr(open + 1, close - open - 1);
+        const TextView label = TextView(copy).substr(open + 1, close - open - 1);
         rest = close + 1;
         // A button's label holds no blank (it became "&nbsp;") and no bracket. A stretch with one
         // runs from the guide's own "value=" to the "\">" of other markup, such as a web link, whose
-        // quotes the original escaped into "&quot;".
-        if (findAnyOf(label, u" <>") != Text::npos)
+        // quotes the original escaped into "&quot;". A label without quotes has nothing to escape.
+        if (findAnyOf(label, u" <>") != Text::npos || findAnyOf(label, u"'\"") == Text::npos)
+            continue;
+        // Every occurrence of a label is escaped at its first round; repeating it finds nothing.
+        if (std::find(escapedAlready.begin(), escapedAlready.end(), label) != escapedAlready.end())
             continue;
         const Text escaped = escapedLabel(label);
-        // Every occurrence of a label is escaped at its first round; repeating it finds nothing.
-        if (escaped == label
-            || std::find(escapedAlready.begin(), escapedAlready.end(), label) != escapedAlready.end())
-            continue;
-        replaceAll(line, u"value=\"" + label + u"\">", u"value=\"" + escaped + u"\">");
-        escapedAlready.push_back(label);
+        replaceAll(line, u"value=\"" + Text(label) + u"\">", u"value=\"" + escaped + u"\">");
+        escapedAlready.emplace_back(label);
     }
 }
 

@@ -164,13 +164,15 @@ bool takeNextTarget(LinkState& state)
     const TextView following = TextView(state.scanCopy).substr(at + 6, kTargetScanLength);
     const std::size_t close = findPart(following, u'}');
     Text target(close == npos ? TextView() : trimBlanks(following.substr(0, close)));
-    target = removeAll(target, u"\" 0");
-    target = removeAll(target, u"\"");
+    replaceAll(target, u"\" 0", u"");
+    replaceAll(target, u"\"", u"");
     target = Text(trimBlanks(target));
 
     // The link just taken is folded to lower case without blanks in the copy, so the next search
     // finds the line's next link.
-    state.scanCopy = state.scanCopy.substr(at, kScanCopyLength);
+    state.scanCopy.erase(0, at);
+    if (state.scanCopy.size() > kScanCopyLength)
+        state.scanCopy.resize(kScanCopyLength);
     const Text taken(trimBlanks(field(state.scanCopy, u'}', 1)));
     replaceAll(state.scanCopy, taken, removeAll(toLower(taken), u" "));
 
@@ -206,7 +208,7 @@ void replaceButtonsWithoutPage(RunContext& run, Text& line)
     if (!contains(line, kButtonWithoutPage))
         return;
     Text name(trimBlanks(field(trimBlanks(field(line, u'>', 2)), u'}', 1)));
-    name = removeAll(name, u"\"");
+    replaceAll(name, u"\"", u"");
     lowerInPlace(name);
     if (contains(name, u'\\')) {
         replaceAll(line, kHrefWithoutPage, externalFileAlert(run.guide.linkState.labelText, name));

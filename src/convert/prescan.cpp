@@ -20,7 +20,7 @@ Text nodeKeyOfLine(TextView nodeLine)
         key = Text(trimBlanks(field(nodeLine, u'"', 2)));
     if (contains(key, u'\\'))
         key = Text(field(key, u'\\', 2));
-    key = removeAll(key, u" ");
+    replaceAll(key, u" ", u"");
     lowerInPlace(key);
     replaceAll(key, u"'", u"\u00B4");
     return key;
