@@ -41,7 +41,10 @@ bool convertCommandsInOnePass(const TagTable& table, Text& line)
     const std::int32_t rows = table.TagCount();
     std::size_t claimedUpTo = 0;
     for (std::size_t at = findPart(line, u'@'); at != Text::npos; at = findPart(line, u'@', at + 1)) {
+        const std::uint64_t head = TagTable::packedLowerHead(line, at);
         for (std::int32_t row = 0; row < rows; ++row) {
+            if ((head & table.commandHeadMask(row)) != table.commandHead(row))
+                continue;
             const TextView command = table.lowerCommand(row);
             if (command.empty() || !commandStartsAt(line, at, command))
                 continue;

@@ -60,6 +60,7 @@ static_assert(std::size(kFixedRowTexts) == TagTable::kFixedRows);
 TagTable::TagTable()
 {
     m_rows.reserve(static_cast<std::size_t>(capacity::TagTable) + 1);
+    m_heads.reserve(static_cast<std::size_t>(capacity::TagTable) + 1);
     for (std::int32_t i = 0; i < kFixedRows; ++i) {
         const FixedRow& fixed = kFixedRowTexts[static_cast<std::size_t>(i)];
         Text row = Text(fixed.command) + u'|' + fixed.keyword + u'|';
@@ -141,6 +142,16 @@ void TagTable::findPlaceholders(TextView text, std::vector<PlaceholderAt>& found
     }
 }
 
+std::uint64_t TagTable::packedLowerHead(TextView text, std::size_t at)
+{
+    std::uint64_t packed = 0;
+    for (std::size_t i = 1; i <= 3; ++i) {
+        const char16_t unit = at + i < text.size() ? toLower(text[at + i]) : u'\uFFFF';
+        packed |= std::uint64_t { unit } << (16 * (i - 1));
+    }
+    return packed;
+}
+
 bool TagTable::isFull() const
 {
     return TagCount() > capacity::TagTable;
@@ -171,6 +182,12 @@ bool TagTable::append(Text row)
         if (m_firstRowOfNumber[number] < 0)
             m_firstRowOfNumber[number] = TagCount();
     }
+    Head head;
+    for (std::size_t i = 1; i < entry.lowerCommand.size() && i <= 3; ++i) {
+        head.bits |= std::uint64_t { entry.lowerCommand[i] } << (16 * (i - 1));
+        head.mask |= std::uint64_t { 0xFFFF } << (16 * (i - 1));
+    }
+    m_heads.push_back(head);
     entry.text = std::move(row);
     m_rows.push_back(std::move(entry));
     return true;

@@ -70,6 +70,13 @@ public:
     // True for U+0080 and the characters of "specialtagconvert" and the digits.
     static bool canBeInPlaceholder(char16_t unit);
 
+    // Units 2 to 4 of the lower-cased command, 16 bits each from the low end, and the mask of those
+    // the command has: a quick first test of a command at an "@" (see packedLowerHead()).
+    [[nodiscard]] std::uint64_t commandHead(std::int32_t index) const { return m_heads[at(index)].bits; }
+    [[nodiscard]] std::uint64_t commandHeadMask(std::int32_t index) const { return m_heads[at(index)].mask; }
+    // The same packing of the lower-cased units after `at`; units past the end read as U+FFFF.
+    static std::uint64_t packedLowerHead(TextView text, std::size_t at);
+
     // Field 1 lower-cased, for matching without regard to case.
     [[nodiscard]] TextView lowerCommand(std::int32_t index) const
     {
@@ -88,7 +95,13 @@ private:
     };
     static std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
+    struct Head {
+        std::uint64_t bits = 0;
+        std::uint64_t mask = 0;
+    };
+
     std::vector<Row> m_rows;
+    std::vector<Head> m_heads;
     bool m_everyPlaceholderMarked = true;
     bool m_commandsAreSimple = true;
     bool m_placeholdersAreStandard = true;
