@@ -99,6 +99,20 @@ bool LineReader::readBytes(std::string& line)
     return readInto([&](const char* bytes, std::size_t count) { line.append(bytes, count); });
 }
 
+bool LineReader::readBytesStartingWith(char first, std::string& line)
+{
+    line.clear();
+    bool firstPart = true;
+    bool wanted = false;
+    return readInto([&](const char* bytes, std::size_t count) {
+        if (firstPart)
+            wanted = count > 0 && bytes[0] == first;
+        firstPart = false;
+        if (wanted)
+            line.append(bytes, count);
+    });
+}
+
 bool LineReader::readLine(Text& line)
 {
     line.clear();

@@ -32,6 +32,9 @@ public:
     bool readLine(Text& line);
     // The same line as raw Windows-1252 bytes.
     bool readBytes(std::string& line);
+    // The same, but `line` is left empty unless the line starts with `first`: a scan for lines of
+    // one kind does not copy the others.
+    bool readBytesStartingWith(char first, std::string& line);
 
     [[nodiscard]] bool atEnd();
 

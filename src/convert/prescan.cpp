@@ -33,10 +33,10 @@ void runPrescan(RunContext& run)
     std::string bytes;
     Text line;
     do {
-        reader.readBytes(bytes);
         // Only a line that starts with "@" can be a node line (the blanks removed before a "}"
-        // never reach the start: the "}" would stand there), and only those are decoded.
-        if (bytes.empty() || bytes.front() != '@')
+        // never reach the start: the "}" would stand there), and only those are copied and decoded.
+        reader.readBytesStartingWith('@', bytes);
+        if (bytes.empty())
             continue;
         line = decodeCp1252(bytes);
         if (contains(line, u'}')) {

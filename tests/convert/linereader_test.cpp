@@ -52,6 +52,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"trailingcr", "x\r", {"x"}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
+TEST(LineReader, OnlyLinesStartingWithTheAskedByteAreCopied)
+{
+    // The fourth line starts on the last byte of the first 64 KiB read.
+    const std::string bytes = "@a\nb@\n" + std::string(65528, 'x') + "\n@cd\nef@\n\n@";
+    ASSERT_EQ(bytes.find("@cd"), 65535u);
+    TemporaryFolder folder;
+    const auto path = folder.path() / "lines.guide";
+    testing::writeBytes(path, bytes);
+    LineReader reader(path);
+    std::vector<std::string> lines;
+    std::string line;
+    do {
+        reader.readBytesStartingWith('@', line);
+        lines.push_back(line);
+    } while (!reader.atEnd());
+    EXPECT_EQ(lines, (std::vector<std::string> { "@a", "", "", "@cd", "", "", "@" }));
+}
+
 TEST(LineReader, CrLfAcrossTheBufferBoundaryIsOneTerminator)
 {
     std::string bytes(65535, 'x');
