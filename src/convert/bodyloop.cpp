@@ -2,6 +2,7 @@
 
 #include "buttonmarkup.h"
 #include "conversionrun.h"
+#include "cp1252.h"
 #include "linekinds.h"
 #include "linemarkers.h"
 #include "linereader.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace tessarine::convert {
@@ -43,6 +45,26 @@ constexpr std::array<Reaction, 256> kReactions = [] {
     return reactions;
 }();
 
+// Whether a character of a line lets a step act; `startsLinkWord` tells whether the line holds
+// "link" in any letter case from it.
+template <typename StartsLinkWord>
+bool letsAStepAct(char16_t unit, bool controlsMatter, StartsLinkWord startsLinkWord)
+{
+    if (unit >= kReactions.size())
+        return false;
+    switch (kReactions[unit]) {
+    case Reaction::None:
+        return false;
+    case Reaction::Always:
+        return true;
+    case Reaction::LinkWord:
+        return startsLinkWord();
+    case Reaction::Control:
+        return controlsMatter;
+    }
+    return false;
+}
+
 // True when some step could change the line: it holds a character a step looks for, or the word
 // "link" in any letter case (the normalisation turns " alink " and six blanks before "link" into
 // link words anywhere). Lines of plain text skip the steps, which would leave them as they are.
@@ -53,23 +75,34 @@ bool reactsToAnyStep(TextView line, const RunContext& run)
     const bool controlsMatter = run.program.RemoveBadChars == 1;
     for (std::size_t i = scan::findStepCandidate(line.data(), line.size()); i < line.size();
          i = scan::findStepCandidate(line.data(), line.size(), i + 1)) {
-        const char16_t unit = line[i];
-        if (unit >= kReactions.size())
-            continue;
-        switch (kReactions[unit]) {
-        case Reaction::None:
-            break;
-        case Reaction::Always:
+        if (letsAStepAct(line[i], controlsMatter, [&] { return equalsIgnoreCase(line.substr(i, 4), u"link"); }))
             return true;
-        case Reaction::LinkWord:
-            if (equalsIgnoreCase(line.substr(i, 4), u"link"))
-                return true;
-            break;
-        case Reaction::Control:
-            if (controlsMatter)
-                return true;
-            break;
+    }
+    return false;
+}
+
+// The same question of a line's Windows-1252 bytes. Only ASCII letters decode to characters that
+// lower-case to "link", so the link word is compared byte by byte.
+bool bytesReactToAnyStep(std::string_view bytes, const RunContext& run)
+{
+    if (!run.program.tagTable.everyPlaceholderIsMarked())
+        return true;
+    const bool controlsMatter = run.program.RemoveBadChars == 1;
+    const auto startsLinkWord = [&](std::size_t at) {
+        constexpr std::string_view kLink = "link";
+        if (bytes.size() - at < kLink.size())
+            return false;
+        for (std::size_t k = 0; k < kLink.size(); ++k) {
+            if ((static_cast<unsigned char>(bytes[at + k]) | 0x20) != static_cast<unsigned char>(kLink[k]))
+                return false;
         }
+        return true;
+    };
+    for (std::size_t i = scan::findByteStepCandidate(bytes.data(), bytes.size()); i < bytes.size();
+         i = scan::findByteStepCandidate(bytes.data(), bytes.size(), i + 1)) {
+        if (letsAStepAct(decodeCp1252(static_cast<unsigned char>(bytes[i])), controlsMatter,
+                [&] { return startsLinkWord(i); }))
+            return true;
     }
     return false;
 }
@@ -211,8 +244,21 @@ BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
 
 void runBodyLoop(RunContext& run, LineReader& guide, LineWriter& page, Text& workingLine)
 {
+    std::string bytes;
     for (;;) {
-        guide.readLine(workingLine);
+        guide.readBytes(bytes);
+        // A line no step can change, with no line number pending for it, is written as it was
+        // read: decoding a byte and encoding it again gives the byte back.
+        if (numericValue(run.guide.PendingLineNumber) <= 0 && !bytesReactToAnyStep(bytes, run)) {
+            page.writeBytesLine(bytes);
+            workingLine.clear();
+            run.guide.linkState.emptyForNextLine();
+            if (guide.atEnd())
+                return;
+            continue;
+        }
+        workingLine.resize(bytes.size());
+        scan::decodeBytes(bytes.data(), bytes.size(), workingLine.data(), cp1252::kDecode.data());
         const BodyLineOutcome outcome = convertBodyLine(run, workingLine);
         if (outcome == BodyLineOutcome::Drop)
             continue;

@@ -222,6 +222,21 @@ TEST(Text, StepCandidatesAreFoundInBlocksAsOneByOne)
     }
 }
 
+TEST(Text, ByteStepCandidatesAreFoundInBlocksAsOneByOne)
+{
+    const std::string_view candidates = "\"&':;<=>?@L\\l}~";
+    for (int value = 0; value < 0x100; ++value) {
+        const auto byte = static_cast<char>(value);
+        const bool candidate = value < 0x20 || value >= 0x80 || candidates.find(byte) != std::string_view::npos;
+        for (const std::size_t place : { 0, 15, 16, 17, 40 }) {
+            std::string bytes(41, 'x');
+            bytes[place] = byte;
+            EXPECT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size()), candidate ? place : bytes.size())
+                << value << " at " << place;
+        }
+    }
+}
+
 TEST(Text, LessInCodeUnitsOrdersAsTextDoes)
 {
     // Long shared starts, differences at every place, a unit above U+7FFF, prefixes.
