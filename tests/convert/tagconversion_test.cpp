@@ -124,7 +124,7 @@ TEST_F(PhasesInOnePass, GiveTheLinesOfTheRowsOneAfterAnother)
     // HTML that could be part of a placeholder or hold its character, and a row whose number
     // another row already has.
     TagTable oddHtml;
-    oddHtml.append(u"@{em}|em}|spec|" + TagTable::placeholder(31));
+    oddHtml.append(u"@{em}|em}|tagc|" + TagTable::placeholder(31));
     oddHtml.append(u"@{x}|x}|\u0080\u0080s|" + TagTable::placeholder(32));
     oddHtml.append(u"@{e|e}|<i>|" + TagTable::placeholder(3));
     expectSameAsRowByRow(oddHtml);
