@@ -33,10 +33,10 @@ void runPrescan(RunContext& run)
     std::string bytes;
     Text line;
     do {
-        // Only a line that starts with "@" can be a node line (the blanks removed before a "}"
-        // never reach the start: the "}" would stand there), and only those are copied and decoded.
+        // Only a line that starts with "@" and an "n" in either case can be a node line (removing
+        // the blanks before a "}" can only bring the "}" there), and only those are decoded.
         reader.readBytesStartingWith('@', bytes);
-        if (bytes.empty())
+        if (bytes.size() < 2 || (bytes[1] != 'n' && bytes[1] != 'N'))
             continue;
         line = decodeCp1252(bytes);
         if (contains(line, u'}')) {
