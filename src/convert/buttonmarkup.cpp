@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::size_t npos = Text::npos;
 constexpr int kLeftoverRemovals = 11;
-// A one-pass result buffer is kept for the next line unless a huge line made it huge.
-constexpr std::size_t kLargestKeptBuffer = std::size_t { 1 } << 20;
 constexpr std::size_t kLeftoverReach = 50;
 
 // Where the label of a button that a restart escaped ends: the first "&gt;" after a button's value="
@@ -109,31 +107,26 @@ Text escapedLabel(TextView label)
 void quoteButtonValues(Text& line)
 {
     static constexpr char16_t kStops[] = { u'>', u'v' };
-    static thread_local Text result;
-    result.clear();
-    std::size_t copied = 0;
+    static thread_local std::vector<SpanReplacement> found;
+    found.clear();
     for (std::size_t at = scan::findAnyUnit(line.data(), line.size(), kStops, 2); at < line.size();
-         at = scan::findAnyUnit(line.data(), line.size(), kStops, 2, at)) {
-        result.append(line, copied, at - copied);
+         at = scan::findAnyUnit(line.data(), line.size(), kStops, 2, at + 1)) {
         if (line[at] == u'v') {
-            const bool isValue = TextView(line).substr(at, 6) == u"value=";
-            result.append(isValue ? TextView(u"value=\"") : TextView(u"v"));
-            at += isValue ? 6 : 1;
+            if (TextView(line).substr(at, 6) == u"value=")
+                found.push_back({ at, 6, u"value=\"" });
         } else if (at + 1 < line.size() && line[at + 1] == u' ') {
-            result.append(u"\">");
-            at += 2;
+            found.push_back({ at, 2, u"\">" });
         } else {
-            if (result.empty() || result.back() != u'"')
-                result += u'"';
-            result += u'>';
-            at += 1;
+            // What stands before the ">" once the replacements before it are made.
+            const bool afterReplacement = !found.empty() && found.back().at + found.back().size == at;
+            const char16_t before = afterReplacement ? found.back().by.back() : at > 0 ? line[at - 1] : u'\0';
+            if (before != u'"')
+                found.push_back({ at, 1, u"\">" });
         }
-        copied = at;
+        if (!found.empty() && found.back().at == at)
+            at += found.back().size - 1;
     }
-    result.append(line, copied, Text::npos);
-    line.swap(result);
-    if (result.capacity() > kLargestKeptBuffer)
-        Text().swap(result);
+    replaceSpans(line, found);
 }
 
 // The attributes of made buttons get their quotes. The patterns hold no double quote and the
@@ -172,7 +165,6 @@ void quoteButtonAttributes(Text& line)
 }
 
 } // namespace
-
 
 void quoteButtonMarkup(Text& line)
 {

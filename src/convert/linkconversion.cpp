@@ -251,28 +251,25 @@ bool makeButton(RunContext& run, Text& line)
 void normaliseLinkCommands(Text& line)
 {
     FoldedLine folded(line);
-    if (!mayHoldLinkCommand(line)) {
-        // Then only these three of the rules below can change the line.
-        if (holdsCommandStartingWith(line, u'n'))
-            folded.replaceIgnoringCase(u"@node", u"@NODE");
-        if (holdsCommandStartingWith(line, u'e'))
-            folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
-        folded.replace(u" }", u"}");
-        return;
-    }
+    // Without them only the "@node", "@endnode" and " }" rules can change the line.
+    const bool linkRulesApply = mayHoldLinkCommand(line);
     if (holdsCommandStartingWith(line, u'n'))
         folded.replaceIgnoringCase(u"@node", u"@NODE");
-    if (contains(line, u"@{") && contains(line, u" link ") && contains(line, u'}')
+    if (linkRulesApply && contains(line, u"@{") && contains(line, u" link ") && contains(line, u'}')
         && contains(TextBetween(line, u"\"", u"}"), u" link ")) {
         folded.replace(u" link ", u" LINK ");
     }
-    if (contains(line, u"@{") && contains(line, u'}') && contains(line, u'\t')
+    if (linkRulesApply && contains(line, u"@{") && contains(line, u'}') && contains(line, u'\t')
         && contains(field(TextBetween(line, u"\"", u"}"), u'"', 2), u'\t')) {
         folded.replace(u"\t", u" ");
         folded.replace(u" link ", u" LINK ");
     }
     if (holdsCommandStartingWith(line, u'e'))
         folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
+    if (!linkRulesApply) {
+        folded.replace(u" }", u"}");
+        return;
+    }
     // The remaining case-insensitive patterns all hold "link" or a double quote.
     const bool holdsLinkWord = holdsIgnoringCase(line, u"link");
     const bool holdsQuote = findPart(line, u'"') != npos;

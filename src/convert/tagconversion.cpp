@@ -72,8 +72,9 @@ bool removalJoinsNothing(TextView line, std::size_t at)
 
 // Phase 2 in one pass, when that gives what the rows give one after another: every placeholder in
 // the line becomes the HTML of the first row with its number. While the placeholders found do not
-// overlap and every HTML put in is inert (see TagTable::htmlIsInert) or an empty one that joins nothing, no replacement can take part
-// of another placeholder or complete a new one. False, with the line untouched, when that is not sure.
+// overlap and every HTML put in is inert (see TagTable::htmlIsInert) or an empty one that joins
+// nothing, no replacement can take part of another placeholder or complete a new one. False, with
+// the line untouched, when that is not sure.
 bool convertPlaceholdersInOnePass(const TagTable& table, Text& line)
 {
     if (!table.everyPlaceholderIsMarked() || !table.placeholdersAreStandard())
@@ -113,15 +114,6 @@ void convertCommandsRowByRow(const TagTable& table, Text& line)
         for (std::size_t at = findPart(line, u'@'); at != Text::npos; at = findPart(line, u'@', at + 1))
             commandStarts.push_back(at);
     };
-    const auto startsHere = [&](std::size_t at, TextView command) {
-        if (line.size() - at < command.size())
-            return false;
-        for (std::size_t i = 1; i < command.size(); ++i) {
-            if (toLower(line[at + i]) != command[i])
-                return false;
-        }
-        return true;
-    };
     findCommandStarts();
     const std::int32_t rows = table.TagCount();
     for (std::int32_t row = 0; row < rows; ++row) {
@@ -129,7 +121,7 @@ void convertCommandsRowByRow(const TagTable& table, Text& line)
         if (command.empty())
             continue;
         const bool found = command.front() == u'@' ? std::any_of(commandStarts.begin(), commandStarts.end(),
-                               [&](std::size_t at) { return startsHere(at, command); })
+                               [&](std::size_t at) { return commandStartsAt(line, at, command); })
                                                    : holdsIgnoringCase(line, command);
         if (!found)
             continue;
@@ -170,20 +162,21 @@ void convertPlaceholdersRowByRow(const TagTable& table, Text& line)
         return;
     // Nearly every row's placeholder has the standard form, whose presence the line's list of
     // standard placeholders answers without searching the line once per row.
-    std::vector<std::int32_t> present;
-    TagTable::findPlaceholderNumbers(line, present);
+    std::vector<TagTable::PlaceholderAt> present;
+    TagTable::findPlaceholders(line, present);
     for (std::int32_t row = 0; row < rows; ++row) {
         const TextView placeholder = table.placeholderField(row);
         if (placeholder.empty())
             continue;
         const std::int32_t number = table.placeholderNumberOf(row);
-        if (number >= 0 && std::find(present.begin(), present.end(), number) == present.end())
+        if (number >= 0 && std::none_of(present.begin(), present.end(),
+                               [&](const TagTable::PlaceholderAt& found) { return found.number == number; }))
             continue;
         if (replaceAll(line, placeholder, table.html(row)) == 0)
             continue;
         if (!holdsPlaceholderCharacter(line))
             return;
-        TagTable::findPlaceholderNumbers(line, present);
+        TagTable::findPlaceholders(line, present);
     }
 }
 

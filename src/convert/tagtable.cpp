@@ -120,17 +120,6 @@ std::int32_t TagTable::placeholderNumber(TextView text)
     return numberAfterOpening(text.substr(kPlaceholderOpen.size()));
 }
 
-void TagTable::findPlaceholderNumbers(TextView text, std::vector<std::int32_t>& numbers)
-{
-    numbers.clear();
-    for (std::size_t at = findPart(text, kPlaceholderOpen); at != TextView::npos;
-         at = findPart(text, kPlaceholderOpen, at + 1)) {
-        const std::int32_t number = numberAfterOpening(text.substr(at + kPlaceholderOpen.size()));
-        if (number >= 0)
-            numbers.push_back(number);
-    }
-}
-
 void TagTable::findPlaceholders(TextView text, std::vector<PlaceholderAt>& found)
 {
     found.clear();

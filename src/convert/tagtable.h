@@ -20,14 +20,13 @@ public:
     static Text placeholder(std::int32_t row);
     // The number of a text in exactly that form; -1 for any other text.
     static std::int32_t placeholderNumber(TextView text);
-    // The numbers of every placeholder of that form the text holds, in order.
-    static void findPlaceholderNumbers(TextView text, std::vector<std::int32_t>& numbers);
     static constexpr std::size_t kPlaceholderSize = 25;
     struct PlaceholderAt {
         std::size_t at;
         std::int32_t number;
     };
-    // Where each of them starts, in order (they may overlap).
+    // Where each placeholder of that form in the text starts, and its number, in order (they may
+    // overlap).
     static void findPlaceholders(TextView text, std::vector<PlaceholderAt>& found);
 
     [[nodiscard]] std::int32_t TagCount() const { return static_cast<std::int32_t>(m_rows.size()); }
