@@ -5,8 +5,8 @@
 #include "cp1252.h"
 #include "linekinds.h"
 #include "linemarkers.h"
+#include "linefinisher.h"
 #include "linereader.h"
-#include "linewriter.h"
 #include "linkconversion.h"
 #include "markupescape.h"
 #include "paths.h"
@@ -146,39 +146,60 @@ void guardGuideInputText(Text& line)
     replaceAll(line, u"&lt;input class=", Text(u"&lt;") + marker::GuideTextGuard + u"input class=");
 }
 
-void removeBadCharacters(RunContext& run, Text& line)
+void removeBadCharacters(const ProgramState& program, WarningList& warnings, Text& line)
 {
-    if (run.program.RemoveBadChars != 1 || line.empty())
+    if (program.RemoveBadChars != 1 || line.empty())
         return;
     const bool holdsBadCharacter
         = std::any_of(line.begin(), line.end(), [](char16_t unit) { return unit < 32 && unit != u'\t'; });
     if (!holdsBadCharacter)
         return;
-    run.guide.warningList.add(u"Bad Character found: " + marker::lineForWarning(line));
+    warnings.add(u"Bad Character found: " + marker::lineForWarning(line));
     line.clear();
 }
 
-void convertTitleCommand(const RunContext& run, Text& line)
+void convertTitleCommand(const ProgramState& program, Text& line)
 {
     if (!startsWithMapped(line, u"@title ", [](char16_t unit) { return toLower(unit); }))
         return;
     const Text title = removeAll(trimBlanks(midFrom(line, 8)), u"\"");
     line = u"<script language=\"javascript\">document.title = \""
-        + escapeForScriptString(filePart(run.program.GuidePath)) + u" - " + escapeForScriptString(title)
+        + escapeForScriptString(filePart(program.GuidePath)) + u" - " + escapeForScriptString(title)
         + u"\";</script>";
 }
 
 } // namespace
 
+// The line-number anchor does not depend on the line: a number left pending still gets its
+// ButtonRefList row.
+void takeLineNumber(const GuideState& guide, LineFinish& finish)
+{
+    finish.anchorsLineNumber = numericValue(guide.PendingLineNumber) > 0;
+    if (finish.anchorsLineNumber) {
+        finish.pageReference = guide.linkState.pageReference;
+        finish.lineNumber = guide.PendingLineNumber;
+    }
+}
+
 BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
+{
+    LineFinish finish;
+    const BodyLineOutcome outcome = startBodyLine(run, line, finish);
+    if (outcome == BodyLineOutcome::Write) {
+        finishBodyLine(run.program, run.guide.warningList, finish, line);
+        recordLineNumber(run.guide);
+    }
+    return outcome;
+}
+
+BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish)
 {
     GuideState& guide = run.guide;
     const TagTable& tagTable = run.program.tagTable;
 
     if (!reactsToAnyStep(line, run)) {
-        // The line-number anchor does not depend on the line: a number left pending still gets
-        // its ButtonRefList row.
-        placeLineNumber(guide, line);
+        finish.allSteps = false;
+        takeLineNumber(guide, finish);
         return BodyLineOutcome::Write;
     }
     if (isDroppedLine(line))
@@ -221,30 +242,43 @@ BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
         firstRound = false;
     }
 
-    quoteButtonMarkup(line);
-    cleanUpAlertLine(tagTable, guide.warningList, line);
-    removeBadCharacters(run, line);
-    linkWebAddress(line);
-    repairButtons(line);
-    closeStrayQuote(guide.linkState.strayQuoteMarkerOn, line);
-    convertTitleCommand(run, line);
-    escapeButtonLabels(line);
-    escapeAlertNames(line);
-    convertPlaceholdersToHtml(tagTable, line);
-    replaceAll(line, u"\u00AD", u"-");
-    reportUnconvertedCommands(tagTable, line, guide.warningList);
-    markButtons(line);
-    repairStrayQuotes(line);
-    removeLeftoverPlaceholders(tagTable, line);
-    moveBracketOutOfWebLinks(line);
-    placeLineNumber(guide, line);
-    marker::removeGuards(line);
+    finish.allSteps = true;
+    finish.strayQuoteMarkerOn = guide.linkState.strayQuoteMarkerOn;
+    takeLineNumber(guide, finish);
     return BodyLineOutcome::Write;
 }
 
-void runBodyLoop(RunContext& run, LineReader& guide, LineWriter& page, Text& workingLine)
+void finishBodyLine(const ProgramState& program, WarningList& warnings, const LineFinish& finish, Text& line)
+{
+    if (finish.allSteps) {
+        const TagTable& tagTable = program.tagTable;
+        quoteButtonMarkup(line);
+        cleanUpAlertLine(tagTable, warnings, line);
+        removeBadCharacters(program, warnings, line);
+        linkWebAddress(line);
+        repairButtons(line);
+        closeStrayQuote(finish.strayQuoteMarkerOn, line);
+        convertTitleCommand(program, line);
+        escapeButtonLabels(line);
+        escapeAlertNames(line);
+        convertPlaceholdersToHtml(tagTable, line);
+        replaceAll(line, u"\u00AD", u"-");
+        reportUnconvertedCommands(tagTable, line, warnings);
+        markButtons(line);
+        repairStrayQuotes(line);
+        removeLeftoverPlaceholders(tagTable, line);
+        moveBracketOutOfWebLinks(line);
+    }
+    if (finish.anchorsLineNumber)
+        anchorLineNumber(line, finish.pageReference, finish.lineNumber);
+    if (finish.allSteps)
+        marker::removeGuards(line);
+}
+
+void runBodyLoop(RunContext& run, LineReader& guide, LineFinisher& page, Text& workingLine)
 {
     std::string bytes;
+    LineFinish finish;
     for (;;) {
         guide.readBytes(bytes);
         // A line no step can change, with no line number pending for it, is written as it was
@@ -259,12 +293,13 @@ void runBodyLoop(RunContext& run, LineReader& guide, LineWriter& page, Text& wor
         }
         workingLine.resize(bytes.size());
         scan::decodeBytes(bytes.data(), bytes.size(), workingLine.data(), cp1252::kDecode.data());
-        const BodyLineOutcome outcome = convertBodyLine(run, workingLine);
+        const BodyLineOutcome outcome = startBodyLine(run, workingLine, finish);
         if (outcome == BodyLineOutcome::Drop)
             continue;
         if (outcome == BodyLineOutcome::EndOfNode)
             return;
-        page.writeLine(workingLine);
+        page.finishLine(workingLine, finish);
+        recordLineNumber(run.guide);
         workingLine.clear();
         run.guide.linkState.emptyForNextLine();
         if (guide.atEnd())

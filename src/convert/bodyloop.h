@@ -4,13 +4,16 @@
 
 namespace tessarine::convert {
 
+class LineFinisher;
 class LineReader;
-class LineWriter;
+struct ProgramState;
 struct RunContext;
+class WarningList;
 
-// Converts the body of one node, line by line, into the open page. Returns when the node's end line
-// is met or the guide ends; `workingLine` then holds the end line as the loop left it, or "".
-void runBodyLoop(RunContext& run, LineReader& guide, LineWriter& page, Text& workingLine);
+// Converts the body of one node, line by line, handing each page line to `page`, which finishes and
+// writes it. Returns when the node's end line is met or the guide ends; `workingLine` then holds the
+// end line as the loop left it, or "".
+void runBodyLoop(RunContext& run, LineReader& guide, LineFinisher& page, Text& workingLine);
 
 enum class BodyLineOutcome {
     Write, // the line is the page line
@@ -23,5 +26,23 @@ enum class BodyLineOutcome {
 // the button loop stop when they repeat themselves or have re-read 8 Mi characters, with the "got
 // stuck" warning.
 BodyLineOutcome convertBodyLine(RunContext& run, Text& line);
+
+// What the last steps of a page line take from the state as its links left it. Those steps change
+// nothing but the line and the warning list, so a line can be finished on another thread while the
+// next ones are converted.
+struct LineFinish {
+    // False for a line no step can change: only a pending line number may go onto it.
+    bool allSteps = true;
+    bool strayQuoteMarkerOn = false;
+    bool anchorsLineNumber = false;
+    Text pageReference;
+    Text lineNumber;
+};
+
+// convertBodyLine in three parts. startBodyLine takes every step up to the last link; on Write, the
+// line is finished by finishBodyLine and then recordLineNumber (of buttonmarkup.h) is called, before
+// the link state is emptied for the next line.
+BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish);
+void finishBodyLine(const ProgramState& program, WarningList& warnings, const LineFinish& finish, Text& line);
 
 } // namespace tessarine::convert

@@ -299,19 +299,29 @@ void repairStrayQuotes(Text& line)
     replaceAll(line, u"\"}", u"\"");
 }
 
-void placeLineNumber(GuideState& guide, Text& line)
+void anchorLineNumber(Text& line, TextView pageReference, TextView lineNumber)
+{
+    // The number is guide text and lands in a script string: it is encoded (digits pass unchanged).
+    replaceAll(line, pageReference, Text(pageReference) + u"#" + percentEncodeAddressPart(lineNumber));
+}
+
+void recordLineNumber(GuideState& guide)
 {
     if (numericValue(guide.PendingLineNumber) <= 0)
         return;
-    const Text& pageReference = guide.linkState.pageReference;
-    // The number is guide text and lands in a script string: it is encoded (digits pass unchanged).
-    replaceAll(line, pageReference, pageReference + u"#" + percentEncodeAddressPart(guide.PendingLineNumber));
     guide.LineRefsPresent = true;
     if (guide.ButtonRefList.size() <= static_cast<std::size_t>(capacity::ButtonRefList))
-        guide.ButtonRefList.push_back(pageReference + u"|" + guide.PendingLineNumber);
+        guide.ButtonRefList.push_back(guide.linkState.pageReference + u"|" + guide.PendingLineNumber);
     else
         noteLimitReached(guide, LimitKind::ButtonRefList);
     guide.PendingLineNumber.clear();
+}
+
+void placeLineNumber(GuideState& guide, Text& line)
+{
+    if (numericValue(guide.PendingLineNumber) > 0)
+        anchorLineNumber(line, guide.linkState.pageReference, guide.PendingLineNumber);
+    recordLineNumber(guide);
 }
 
 } // namespace tessarine::convert

@@ -45,5 +45,9 @@ void repairStrayQuotes(Text& line);
 
 // A1: a pending line number goes onto the last page reference of the line and into ButtonRefList.
 void placeLineNumber(GuideState& guide, Text& line);
+// Its two halves, for a line finished apart from the state: the anchor that goes onto the line, and
+// the ButtonRefList row (with the pending number emptied) that goes into the state.
+void anchorLineNumber(Text& line, TextView pageReference, TextView lineNumber);
+void recordLineNumber(GuideState& guide);
 
 } // namespace tessarine::convert

@@ -5,6 +5,7 @@
 #include "indexpage.h"
 #include "intake.h"
 #include "linekinds.h"
+#include "linefinisher.h"
 #include "linereader.h"
 #include "linewriter.h"
 #include "macros.h"
@@ -63,39 +64,24 @@ void preparePageSetFolder(RunContext& run)
                       guide.pageSetFolder + u'/' + page::StylesheetName);
 }
 
-// Pages are created and written on a thread of their own while the guide is converted; the
-// pass ends once every page is complete, since the passes after it read them.
-class PageFileScope {
-public:
-    explicit PageFileScope(RunContext& run)
-        : m_run(run)
-    {
-        m_run.pageFiles = &m_writer;
-    }
-    ~PageFileScope()
-    {
-        m_run.pageFiles = nullptr;
-        m_writer.finish();
-    }
-    PageFileScope(const PageFileScope&) = delete;
-    PageFileScope& operator=(const PageFileScope&) = delete;
-
-private:
-    RunContext& m_run;
-    FileWriterThread m_writer;
-};
-
+// Pages are finished and written on threads of their own while the guide is converted (the
+// finisher hands them to the file writer, so it goes first); the pass ends once every page is
+// complete, since the passes after it read them.
 void runMainPass(RunContext& run)
 {
-    const PageFileScope pageFiles(run);
+    FileWriterThread pageFiles;
+    LineFinisher pages(run.program, run.guide.warningList, pageFiles);
     LineReader guide(toPath(run.program.GuidePath));
     Text line;
     do {
         guide.readLine(line);
-        if (isMacroLine(line))
+        if (isMacroLine(line)) {
+            // The finisher reads the TagTable that a macro adds a row to.
+            pages.wait();
             readMacroLine(run, line);
+        }
         if (isNodeLine(line))
-            writeNodePage(run, guide, line);
+            writeNodePage(run, guide, pages, line);
         examineGuideLine(run, line);
     } while (!guide.atEnd());
 }

@@ -5,7 +5,6 @@
 
 namespace tessarine::convert {
 
-class FileWriterThread;
 class GuideUnpacker;
 
 // Everything one conversion run reads and changes. The unpacker is optional: without one, packed
@@ -15,8 +14,6 @@ struct RunContext {
     GuideState& guide;
     UserInterface& ui;
     GuideUnpacker* unpacker = nullptr;
-    // Set while the main pass runs: pages are written through it.
-    FileWriterThread* pageFiles = nullptr;
 };
 
 enum class RunOutcome {

@@ -2,6 +2,7 @@
 
 #include "bodyloop.h"
 #include "conversionrun.h"
+#include "linefinisher.h"
 #include "linereader.h"
 #include "linewriter.h"
 #include "pageformat.h"
@@ -64,33 +65,25 @@ void writePageFooter(LineWriter& page)
     page.writeLine(u"</html>");
 }
 
-bool writeNodePage(RunContext& run, LineReader& guide, Text& line)
+bool writeNodePage(RunContext& run, LineReader& guide, LineFinisher& pages, Text& line)
 {
     const NodeLineTitles titles = nodeLineTitles(line);
     if (titles.quotedName.empty() && titles.headText.empty())
         return false;
 
     GuideState& state = run.guide;
-    LineWriter page;
     if (state.PageCount < capacity::MaxPages) {
         ++state.PageCount;
         run.ui.progressSetValue(state.PageCount);
-        const auto path = toPath(state.pageSetFolder + u'/' + page::pageFileName(state.PageCount));
-        if (run.pageFiles != nullptr)
-            page.openThrough(*run.pageFiles, path);
-        else
-            page.open(path);
-        writePageHead(page, pageTitleLine(filePart(run.program.GuidePath), titles));
-        page.writeLine(page::StartDataMarker);
+        pages.openPage(toPath(state.pageSetFolder + u'/' + page::pageFileName(state.PageCount)),
+            pageTitleLine(filePart(run.program.GuidePath), titles));
     } else {
         // Beyond four-digit page names the node is still read to its end, so its lines do not leak
         // into the guide-wide commands, but nothing is written.
         noteLimitReached(state, LimitKind::Pages);
     }
-    runBodyLoop(run, guide, page, line);
-    if (page.isOpen())
-        writePageFooter(page);
-    page.close();
+    runBodyLoop(run, guide, pages, line);
+    pages.closePage();
     return true;
 }
 

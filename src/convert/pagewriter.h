@@ -4,6 +4,7 @@
 
 namespace tessarine::convert {
 
+class LineFinisher;
 class LineReader;
 class LineWriter;
 struct RunContext;
@@ -24,10 +25,10 @@ void writePageHead(LineWriter& page, TextView titleLine);
 // "<!-- End actual data -->" and the closing tags.
 void writePageFooter(LineWriter& page);
 
-// Called by the main pass with a node line. Opens the next page unless the node line has neither
-// name nor title, converts the node's body into it and closes it. Afterwards `line` is the node's
+// Called by the main pass with a node line. Opens the next page through `pages` unless the node line
+// has neither name nor title, converts the node's body into it and closes it. Afterwards `line` is the node's
 // end line as the body loop left it, or "" when the guide ended inside the node. Returns whether a
 // page was opened.
-bool writeNodePage(RunContext& run, LineReader& guide, Text& line);
+bool writeNodePage(RunContext& run, LineReader& guide, LineFinisher& pages, Text& line);
 
 } // namespace tessarine::convert

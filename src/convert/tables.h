@@ -3,6 +3,7 @@
 #include "text.h"
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // entries are dropped.
     void add(Text entry);
     void clear();
+    // Runs `hook` before every add() from now on (none when empty): a thread that shares the list
+    // waits there for the entries another thread must add first.
+    void setBeforeAdd(std::function<void()> hook) { m_beforeAdd = std::move(hook); }
     void sortWarnings();
 
     [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(m_entries.size()); }
@@ -62,6 +66,7 @@ public:
 
 private:
     std::vector<Text> m_entries;
+    std::function<void()> m_beforeAdd;
 };
 
 } // namespace tessarine::convert

@@ -185,6 +185,32 @@ TEST(Warnings, AFullListKeepsOneNoteAndDropsTheRest)
     EXPECT_NE(list.entries().back(), u"w");
 }
 
+// Pages are finished on a thread of their own while the next lines are converted. The last steps of
+// an alert line take the placeholders out of the warning its link conversion raised just before, so
+// that warning must still be the last one then, over many batches of lines and pages.
+TEST(ConversionRun, LinesFinishedApartStillCleanTheWarningTheirLinkRaised)
+{
+    std::string text = "@database w\n";
+    constexpr int kNodes = 4;
+    constexpr int kLinesPerNode = 700;
+    for (int node = 1; node <= kNodes; ++node) {
+        text += "@node n" + std::to_string(node) + "\n";
+        for (int line = 0; line < kLinesPerNode; ++line)
+            text += line % 2 == 0 ? "@{b}see @{\"x\" link\n" : "plain text\n";
+        text += "@endnode\n";
+    }
+    ConversionFixture fixture;
+    ASSERT_EQ(fixture.convert(fixture.writeGuide("w.guide", text)), RunOutcome::Converted);
+    const std::vector<Text>& warnings = fixture.guide.warningList.entries();
+    ASSERT_EQ(warnings.size(), std::size_t { kNodes * kLinesPerNode / 2 });
+    for (const Text& warning : warnings) {
+        EXPECT_TRUE(warning.starts_with(u"No node link found: 'see <input class=button2"));
+        EXPECT_EQ(warning.find(u"specialtagconvert"), Text::npos);
+    }
+    const std::string page = testing::readBytes(fixture.pageSetFolder() / "0004.html");
+    EXPECT_NE(page.find("see <!-- \xA4" "b\xA4 --><input class=\"button2\""), std::string::npos);
+}
+
 TEST(ConversionRun, ResetEmptiesTheGuideTablesButKeepsMacroRows)
 {
     ConversionFixture fixture;

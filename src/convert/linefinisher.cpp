@@ -1,0 +1,178 @@
+#include "linefinisher.h"
+
+#include "linewriter.h"
+#include "pageformat.h"
+#include "pagewriter.h"
+#include "state.h"
+
+#include <utility>
+
+namespace tessarine::convert {
+
+namespace {
+
+// A batch goes over after this many lines or characters, whichever comes first: enough to make the
+// hand-over cheap against the work, few enough that the finisher starts early.
+constexpr std::size_t kBatchJobs = 256;
+constexpr std::size_t kBatchWeight = std::size_t { 64 } << 10;
+// Batches that may wait for the finisher before the converter is held up.
+constexpr std::size_t kMostWaitingBatches = 8;
+
+} // namespace
+
+LineFinisher::LineFinisher(const ProgramState& program, WarningList& warnings, FileWriterThread& pageFiles)
+    : m_program(program)
+    , m_warnings(warnings)
+    , m_pageFiles(pageFiles)
+    , m_thread([this] { work(); })
+{
+    const std::thread::id finisher = m_thread.get_id();
+    m_warnings.setBeforeAdd([this, finisher] {
+        if (std::this_thread::get_id() != finisher)
+            wait();
+    });
+}
+
+LineFinisher::~LineFinisher()
+{
+    handOver();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+    m_warnings.setBeforeAdd({});
+}
+
+LineFinisher::Job& LineFinisher::nextJob(Job::Kind kind)
+{
+    if (m_filling.count == m_filling.jobs.size())
+        m_filling.jobs.emplace_back();
+    Job& job = m_filling.jobs[m_filling.count++];
+    job.kind = kind;
+    return job;
+}
+
+void LineFinisher::openPage(std::filesystem::path path, Text titleLine)
+{
+    Job& job = nextJob(Job::Kind::OpenPage);
+    job.path = std::move(path);
+    job.text = std::move(titleLine);
+    handOverIfFull();
+}
+
+void LineFinisher::finishLine(Text& line, const LineFinish& finish)
+{
+    Job& job = nextJob(Job::Kind::Line);
+    m_filling.weight += line.size();
+    // The job's buffer from an earlier batch comes back to the caller, so lines are not allocated
+    // anew.
+    job.text.swap(line);
+    line.clear();
+    job.finish.allSteps = finish.allSteps;
+    job.finish.strayQuoteMarkerOn = finish.strayQuoteMarkerOn;
+    job.finish.anchorsLineNumber = finish.anchorsLineNumber;
+    if (finish.anchorsLineNumber) {
+        job.finish.pageReference = finish.pageReference;
+        job.finish.lineNumber = finish.lineNumber;
+    }
+    handOverIfFull();
+}
+
+void LineFinisher::writeBytesLine(std::string_view bytes)
+{
+    Job& job = nextJob(Job::Kind::Bytes);
+    job.bytesStart = m_filling.bytes.size();
+    job.bytesLength = bytes.size();
+    m_filling.bytes.append(bytes);
+    m_filling.weight += bytes.size();
+    handOverIfFull();
+}
+
+void LineFinisher::closePage()
+{
+    nextJob(Job::Kind::ClosePage);
+    handOverIfFull();
+}
+
+void LineFinisher::handOverIfFull()
+{
+    if (m_filling.count >= kBatchJobs || m_filling.weight >= kBatchWeight)
+        handOver();
+}
+
+void LineFinisher::handOver()
+{
+    if (m_filling.count == 0)
+        return;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_waiting.size() < kMostWaitingBatches; });
+    m_waiting.push_back(std::move(m_filling));
+    ++m_handedOver;
+    if (m_spare.empty()) {
+        m_filling = Batch();
+    } else {
+        m_filling = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void LineFinisher::wait()
+{
+    handOver();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_finished == m_handedOver; });
+}
+
+void LineFinisher::work()
+{
+    LineWriter page;
+    for (;;) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_waiting.empty() || m_stopping; });
+        if (m_waiting.empty())
+            break;
+        Batch batch = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        lock.unlock();
+        m_changed.notify_all();
+
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            Job& job = batch.jobs[i];
+            switch (job.kind) {
+            case Job::Kind::OpenPage:
+                page.openThrough(m_pageFiles, job.path);
+                writePageHead(page, job.text);
+                page.writeLine(page::StartDataMarker);
+                break;
+            case Job::Kind::Line:
+                finishBodyLine(m_program, m_warnings, job.finish, job.text);
+                page.writeLine(job.text);
+                break;
+            case Job::Kind::Bytes:
+                page.writeBytesLine(std::string_view(batch.bytes).substr(job.bytesStart, job.bytesLength));
+                break;
+            case Job::Kind::ClosePage:
+                if (page.isOpen())
+                    writePageFooter(page);
+                page.close();
+                break;
+            }
+        }
+        batch.count = 0;
+        batch.bytes.clear();
+        batch.weight = 0;
+
+        lock.lock();
+        m_spare.push_back(std::move(batch));
+        ++m_finished;
+        lock.unlock();
+        m_changed.notify_all();
+    }
+    page.close();
+}
+
+} // namespace tessarine::convert

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "bodyloop.h"
+#include "text.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tessarine::convert {
+
+class FileWriterThread;
+struct ProgramState;
+class WarningList;
+
+// Finishes the page lines of the main pass on a thread of its own and writes them into their pages,
+// while the converter's thread goes on with the next lines. The last steps of a line need nothing of
+// the state but the TagTable and the warning list, so the converter keeps the order of both:
+//  - every warning it adds waits until the lines handed over before it are finished, so the list
+//    holds its entries in the order one thread would have added them (the finishing steps read and
+//    change its last entry);
+//  - it calls wait() before changing the TagTable (a macro line between nodes).
+// Lines are handed over in batches, and at most a few batches wait, so memory stays bounded.
+class LineFinisher {
+public:
+    LineFinisher(const ProgramState& program, WarningList& warnings, FileWriterThread& pageFiles);
+    // Finishes every line handed over first.
+    ~LineFinisher();
+    LineFinisher(const LineFinisher&) = delete;
+    LineFinisher& operator=(const LineFinisher&) = delete;
+
+    // Creates the page and writes its head; the lines that follow go into it. Lines handed over
+    // while no page is open are finished (for their warnings) and not written.
+    void openPage(std::filesystem::path path, Text titleLine);
+    // Takes the line, to finish and write it; `line` is left empty.
+    void finishLine(Text& line, const LineFinish& finish);
+    void writeBytesLine(std::string_view bytes);
+    // Writes the footer of an open page and closes it.
+    void closePage();
+
+    // Returns once every line handed over so far is finished and written to the page files' queue.
+    void wait();
+
+private:
+    struct Job {
+        enum class Kind : std::uint8_t { OpenPage, Line, Bytes, ClosePage };
+        Kind kind = Kind::Line;
+        Text text;
+        LineFinish finish;
+        std::size_t bytesStart = 0;
+        std::size_t bytesLength = 0;
+        std::filesystem::path path;
+    };
+
+    // Jobs are kept when a batch is recycled, so that lines reuse their buffers.
+    struct Batch {
+        std::vector<Job> jobs;
+        std::size_t count = 0;
+        std::string bytes;
+        std::size_t weight = 0;
+    };
+
+    Job& nextJob(Job::Kind kind);
+    void handOverIfFull();
+    void handOver();
+    void work();
+    void run(Batch& batch);
+
+    const ProgramState& m_program;
+    WarningList& m_warnings;
+    FileWriterThread& m_pageFiles;
+
+    Batch m_filling;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_waiting;
+    std::vector<Batch> m_spare;
+    std::uint64_t m_handedOver = 0;
+    std::uint64_t m_finished = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace tessarine::convert
