@@ -1,6 +1,5 @@
 #include "conversionrun.h"
 
-#include "filewriterthread.h"
 #include "guidewide.h"
 #include "indexpage.h"
 #include "intake.h"
@@ -64,13 +63,11 @@ void preparePageSetFolder(RunContext& run)
                       guide.pageSetFolder + u'/' + page::StylesheetName);
 }
 
-// Pages are finished and written on threads of their own while the guide is converted (the
-// finisher hands them to the file writer, so it goes first); the pass ends once every page is
-// complete, since the passes after it read them.
+// Pages are finished and written on a thread of their own while the guide is converted; the pass
+// ends once every page is complete, since the passes after it read them.
 void runMainPass(RunContext& run)
 {
-    FileWriterThread pageFiles;
-    LineFinisher pages(run.program, run.guide.warningList, pageFiles);
+    LineFinisher pages(run.program, run.guide.warningList);
     LineReader guide(toPath(run.program.GuidePath));
     Text line;
     do {

@@ -20,10 +20,9 @@ constexpr std::size_t kMostWaitingBatches = 8;
 
 } // namespace
 
-LineFinisher::LineFinisher(const ProgramState& program, WarningList& warnings, FileWriterThread& pageFiles)
+LineFinisher::LineFinisher(const ProgramState& program, WarningList& warnings)
     : m_program(program)
     , m_warnings(warnings)
-    , m_pageFiles(pageFiles)
     , m_thread([this] { work(); })
 {
     const std::thread::id finisher = m_thread.get_id();
@@ -144,7 +143,7 @@ void LineFinisher::work()
             Job& job = batch.jobs[i];
             switch (job.kind) {
             case Job::Kind::OpenPage:
-                page.openThrough(m_pageFiles, job.path);
+                page.open(job.path);
                 writePageHead(page, job.text);
                 page.writeLine(page::StartDataMarker);
                 break;

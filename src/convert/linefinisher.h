@@ -15,12 +15,12 @@
 
 namespace tessarine::convert {
 
-class FileWriterThread;
 struct ProgramState;
 class WarningList;
 
-// Finishes the page lines of the main pass on a thread of its own and writes them into their pages,
-// while the converter's thread goes on with the next lines. The last steps of a line need nothing of
+// Finishes the page lines of the main pass on a thread of its own and writes them into their pages
+// (creating, writing and closing the files there too), while the converter's thread goes on with the
+// next lines. The last steps of a line need nothing of
 // the state but the TagTable and the warning list, so the converter keeps the order of both:
 //  - every warning it adds waits until the lines handed over before it are finished, so the list
 //    holds its entries in the order one thread would have added them (the finishing steps read and
@@ -29,7 +29,7 @@ class WarningList;
 // Lines are handed over in batches, and at most a few batches wait, so memory stays bounded.
 class LineFinisher {
 public:
-    LineFinisher(const ProgramState& program, WarningList& warnings, FileWriterThread& pageFiles);
+    LineFinisher(const ProgramState& program, WarningList& warnings);
     // Finishes every line handed over first.
     ~LineFinisher();
     LineFinisher(const LineFinisher&) = delete;
@@ -44,7 +44,7 @@ public:
     // Writes the footer of an open page and closes it.
     void closePage();
 
-    // Returns once every line handed over so far is finished and written to the page files' queue.
+    // Returns once every line handed over so far is finished and written.
     void wait();
 
 private:
@@ -74,7 +74,6 @@ private:
 
     const ProgramState& m_program;
     WarningList& m_warnings;
-    FileWriterThread& m_pageFiles;
 
     Batch m_filling;
 

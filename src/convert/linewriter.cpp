@@ -1,7 +1,6 @@
 #include "linewriter.h"
 
 #include "cp1252.h"
-#include "filewriterthread.h"
 
 namespace tessarine::convert {
 
@@ -17,23 +16,8 @@ bool LineWriter::open(const std::filesystem::path& path)
     return m_file != nullptr;
 }
 
-void LineWriter::openThrough(FileWriterThread& thread, const std::filesystem::path& path)
-{
-    close();
-    m_failed = false;
-    m_thread = &thread;
-    m_thread->open(path);
-}
-
 bool LineWriter::close()
 {
-    if (m_thread != nullptr) {
-        m_thread->write(std::move(m_buffer));
-        m_buffer = std::string();
-        m_thread->close();
-        m_thread = nullptr;
-        return true;
-    }
     if (m_file == nullptr)
         return false;
     if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
@@ -49,11 +33,6 @@ void LineWriter::flushIfFull()
 {
     if (m_buffer.size() < kFlushSize)
         return;
-    if (m_thread != nullptr) {
-        m_thread->write(std::move(m_buffer));
-        m_buffer = std::string();
-        return;
-    }
     if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
         m_failed = true;
     m_buffer.clear();

@@ -8,8 +8,6 @@
 
 namespace tessarine::convert {
 
-class FileWriterThread;
-
 // Writes Windows-1252 text lines, each ended by CR LF, without a byte-order mark. Opening creates or
 // truncates the file. A writer whose file could not be created swallows its lines: the converter
 // goes on, as it does for every file it cannot write.
@@ -22,12 +20,9 @@ public:
     LineWriter& operator=(const LineWriter&) = delete;
 
     bool open(const std::filesystem::path& path);
-    // Writes the file through `thread` instead: created, written and closed there, in order.
-    void openThrough(FileWriterThread& thread, const std::filesystem::path& path);
-    // Returns false when the file could not be opened or a write failed (a file written through a
-    // thread answers true: its fate is not known yet).
+    // Returns false when the file could not be opened or a write failed.
     bool close();
-    [[nodiscard]] bool isOpen() const { return m_file != nullptr || m_thread != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_file != nullptr; }
 
     void writeLine(TextView line);
     void writeBytesLine(std::string_view bytes);
@@ -36,7 +31,6 @@ private:
     void flushIfFull();
 
     std::FILE* m_file = nullptr;
-    FileWriterThread* m_thread = nullptr;
     std::string m_buffer;
     bool m_failed = false;
 };

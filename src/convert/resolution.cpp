@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -49,18 +52,19 @@ RowsByPage groupRowsByPage(const std::vector<Text>& rows)
 }
 
 // The AnchorLineList of one page, sorted. The rows taken are emptied; rows beyond the list's
-// capacity are refused and stay.
+// capacity are refused and stay, and `full` tells so.
 std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& rowsByPage,
-    const Text& pageName)
+    const Text& pageName, bool& full)
 {
     std::vector<std::int32_t> anchorLines;
+    full = false;
     const auto found = rowsByPage.find(pageName);
     if (found == rowsByPage.end())
         return anchorLines;
     const auto slots = static_cast<std::size_t>(capacity::AnchorLineList) + 1;
     for (const std::size_t row : found->second) {
         if (anchorLines.size() == slots) {
-            noteLimitReached(guide, LimitKind::AnchorLineList);
+            full = true;
             break;
         }
         Text& reference = guide.ButtonRefList[row];
@@ -71,14 +75,28 @@ std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& r
     return anchorLines;
 }
 
-// Tests the target of every button and hands every button piece to the index work file.
+// What the scan of one page found, in page order: the index work file's lines, and the buttons whose
+// target page cannot be read (target and line).
+struct PageScan {
+    std::vector<Text> indexLines;
+    std::vector<std::pair<Text, Text>> unreadableTargets;
+
+    void clear()
+    {
+        indexLines.clear();
+        unreadableTargets.clear();
+    }
+};
+
+// Tests the target of every button and keeps every button piece for the index work file.
 class ButtonScanner {
 public:
-    ButtonScanner(RunContext& run, LineWriter& indexWorkFile)
-        : m_run(run)
-        , m_indexWorkFile(indexWorkFile)
+    explicit ButtonScanner(const Text& pageSetFolder)
+        : m_pageSetFolder(pageSetFolder)
     {
     }
+
+    void scanInto(PageScan& scan) { m_scan = &scan; }
 
     void scanLine(TextView line)
     {
@@ -102,11 +120,10 @@ private:
         if (href > 0) {
             const TextView target = field(field(midFrom(cut, href + kTargetOffset), u'\'', 1), u'#', 1);
             if (contains(target, u".html") && !isReadablePage(target))
-                reportUnreadableTarget(target, line);
+                m_scan->unreadableTargets.emplace_back(Text(target), Text(line));
         }
-        Text indexLine(cut);
+        Text& indexLine = m_scan->indexLines.emplace_back(cut);
         indexLine += u'>';
-        m_indexWorkFile.writeLine(indexLine);
     }
 
     // Pages are not deleted during the pass, so a page found readable once stays so.
@@ -117,7 +134,7 @@ private:
             return false;
         if (m_readablePages.count(Text(target)) != 0)
             return true;
-        const fs::path path = toPath(m_run.guide.pageSetFolder + u'/' + Text(target));
+        const fs::path path = toPath(m_pageSetFolder + u'/' + Text(target));
         std::error_code error;
         if (!fs::is_regular_file(path, error))
             return false;
@@ -129,16 +146,8 @@ private:
         return true;
     }
 
-    void reportUnreadableTarget(TextView target, TextView line)
-    {
-        m_run.ui.showMessage(u"Warning!", u"This guide seems to have some severe resolving problems!\n"
-                                          u"Pages might be skewed!\nCheck warnings!");
-        m_run.guide.warningList.add(
-            u"Guide have linking problem/skewed in file: '" + Text(target) + u" Debug: " + Text(line));
-    }
-
-    RunContext& m_run;
-    LineWriter& m_indexWorkFile;
+    const Text& m_pageSetFolder;
+    PageScan* m_scan = nullptr;
     std::unordered_set<Text> m_readablePages;
 };
 
@@ -403,6 +412,82 @@ void resolvePage(const GuideState& guide, std::int32_t pageNumber,
         copy->replacePage(pagePath, pageSize);
 }
 
+// Runs resolve(i, scanner, scan) for the pages 0 to count-1 on this thread and one more, each page
+// once, and report(i, scan) on this thread for every page in page order. Scans of at most
+// kPagesAhead pages wait to be reported, so memory stays bounded whatever the guide's size.
+template <typename Resolve, typename Report>
+void forEachPageInTwoThreads(std::size_t count, const Text& pageSetFolder, Resolve resolve, Report report)
+{
+    constexpr std::size_t kPagesAhead = 64;
+    if (count == 0)
+        return;
+    std::vector<PageScan> scans(kPagesAhead);
+    std::vector<bool> done(kPagesAhead, false);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t nextToClaim = 0;
+    std::size_t nextToReport = 0;
+    bool stopping = false;
+
+    // Claims the next page when its scan has a free place; called with the mutex held.
+    const auto claim = [&]() -> std::optional<std::size_t> {
+        if (stopping || nextToClaim == count || nextToClaim >= nextToReport + kPagesAhead)
+            return std::nullopt;
+        return nextToClaim++;
+    };
+    const auto work = [&](std::size_t page, ButtonScanner& scanner, std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        resolve(page, scanner, scans[page % kPagesAhead]);
+        lock.lock();
+        done[page % kPagesAhead] = true;
+        changed.notify_all();
+    };
+
+    std::thread helper([&] {
+        ButtonScanner scanner(pageSetFolder);
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stopping || nextToClaim == count || nextToClaim < nextToReport + kPagesAhead; });
+            const std::optional<std::size_t> page = claim();
+            if (!page)
+                return;
+            work(*page, scanner, lock);
+        }
+    });
+    // The helper is stopped and joined however this thread leaves, a thrown error included.
+    const auto stopHelper = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        helper.join();
+    };
+    try {
+        ButtonScanner scanner(pageSetFolder);
+        std::unique_lock lock(mutex);
+        while (nextToReport < count) {
+            const std::size_t place = nextToReport % kPagesAhead;
+            if (done[place]) {
+                lock.unlock();
+                report(nextToReport, scans[place]);
+                lock.lock();
+                done[place] = false;
+                ++nextToReport;
+                changed.notify_all();
+            } else if (const std::optional<std::size_t> page = claim()) {
+                work(*page, scanner, lock);
+            } else {
+                changed.wait(lock);
+            }
+        }
+    } catch (...) {
+        stopHelper();
+        throw;
+    }
+    stopHelper();
+}
+
 // A ".htmltemp" file left by an interrupted earlier run is garbage: its page has been written anew.
 // Removing it first also keeps the copy from writing through a link of that name.
 void removeStaleTempFiles(const Text& folder)
@@ -427,12 +512,34 @@ void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
     if (guide.LineRefsPresent)
         rowsByPage = groupRowsByPage(guide.ButtonRefList);
 
-    ButtonScanner scanner(run, indexWorkFile);
-    for (std::int32_t pageNumber = 1; pageNumber <= guide.PageCount; ++pageNumber) {
-        const std::vector<std::int32_t> anchorLines
-            = takeAnchorLines(guide, rowsByPage, page::pageFileName(pageNumber));
-        resolvePage(guide, pageNumber, anchorLines, scanner);
+    const auto pageCount = static_cast<std::size_t>(std::max(guide.PageCount, 0));
+    std::vector<std::vector<std::int32_t>> anchorLines(pageCount);
+    std::vector<bool> anchorListFull(pageCount);
+    for (std::size_t i = 0; i < pageCount; ++i) {
+        bool full = false;
+        anchorLines[i] = takeAnchorLines(guide, rowsByPage, page::pageFileName(static_cast<std::int32_t>(i) + 1), full);
+        anchorListFull[i] = full;
     }
+
+    // Pages are anchored and scanned on two threads, each page on its own; what a scan finds goes to
+    // the index work file and the warnings here, in page order, as one thread would have given it.
+    const auto resolve = [&](std::size_t i, ButtonScanner& scanner, PageScan& scan) {
+        scan.clear();
+        scanner.scanInto(scan);
+        resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], scanner);
+    };
+    const auto report = [&](std::size_t i, const PageScan& scan) {
+        if (anchorListFull[i])
+            noteLimitReached(guide, LimitKind::AnchorLineList);
+        for (const auto& [target, line] : scan.unreadableTargets) {
+            run.ui.showMessage(u"Warning!", u"This guide seems to have some severe resolving problems!\n"
+                                            u"Pages might be skewed!\nCheck warnings!");
+            guide.warningList.add(u"Guide have linking problem/skewed in file: '" + target + u" Debug: " + line);
+        }
+        for (const Text& indexLine : scan.indexLines)
+            indexWorkFile.writeLine(indexLine);
+    };
+    forEachPageInTwoThreads(pageCount, guide.pageSetFolder, resolve, report);
 }
 
 } // namespace tessarine::convert

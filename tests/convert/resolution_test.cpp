@@ -228,6 +228,34 @@ TEST(ResolutionPass, AButtonToAMissingPageIsReportedAfterTheSortedWarningsAndSti
     EXPECT_EQ(indexLines, std::vector<std::string> { kStart + "0012.html'\" value=\"Far\">" });
 }
 
+// Pages are anchored and scanned on two threads, far more of them than may wait to be reported: what
+// the scans find still comes out in page order, and every page gets its own anchors.
+TEST(ResolutionPass, ManyPagesReportInPageOrder)
+{
+    constexpr int kPages = 300;
+    PageSetFixture fixture;
+    std::vector<Text> expectedWarnings;
+    std::vector<std::string> expectedIndexLines;
+    for (int page = 1; page <= kPages; ++page) {
+        const std::string missing = std::to_string(5000 + page) + ".html";
+        const std::string line = button(missing, "P" + std::to_string(page));
+        fixture.writePage(page, { line, "text" });
+        if (page % 3 == 0)
+            fixture.addLineReference(fixture.pagePath(page).filename().string() + "|" + std::to_string(1 + page % 2));
+        expectedWarnings.push_back(u"Guide have linking problem/skewed in file: '" + fromUtf8(missing) + u" Debug: "
+            + decodeCp1252(line));
+        expectedIndexLines.push_back(kStart + missing + "'\" value=\"P" + std::to_string(page) + "\">");
+    }
+
+    EXPECT_EQ(fixture.runPass(), expectedIndexLines);
+    EXPECT_EQ(fixture.guide.warningList.entries(), expectedWarnings);
+    EXPECT_EQ(fixture.ui.messages.size(), std::size_t { kPages });
+    for (int page = 3; page <= kPages; page += 3) {
+        const std::string line = button(std::to_string(5000 + page) + ".html", "P" + std::to_string(page));
+        EXPECT_EQ(testing::fileLines(fixture.pagePath(page)), anchoredPage({ line, "text" }, { 1 + page % 2 })) << page;
+    }
+}
+
 TEST(ResolutionPass, AButtonToItsOwnPageIsNotReported)
 {
     PageSetFixture fixture;

@@ -1,0 +1,81 @@
+#include "cp1252.h"
+#include "linefinisher.h"
+#include "pageformat.h"
+#include "state.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tessarine::convert {
+namespace {
+
+using testing::TemporaryFolder;
+
+std::vector<std::string> bodyLines(const std::string& page)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(page);
+    std::string line;
+    bool inBody = false;
+    while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == encodeCp1252(page::EndDataMarker))
+            break;
+        if (inBody)
+            lines.push_back(line);
+        inBody = inBody || line == encodeCp1252(page::StartDataMarker);
+    }
+    return lines;
+}
+
+// Pages far larger than a batch and than what may wait hold the converter up instead of piling up;
+// every line still arrives in its page, in order, whether finished or written as read, and a page
+// that cannot be created loses only its own lines.
+TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
+{
+    TemporaryFolder folder;
+    ProgramState program;
+    GuideState guide;
+    const std::string longLine(100000, 'x');
+    LineFinish asRead;
+    asRead.allSteps = false;
+    {
+        LineFinisher pages(program, guide.warningList);
+        for (int page = 0; page < 3; ++page) {
+            pages.openPage(folder.path() / ("page" + std::to_string(page)), u"<title>t</title>");
+            for (int line = 0; line < 120; ++line) {
+                const std::string bytes = std::to_string(page) + "/" + std::to_string(line) + longLine;
+                if (line % 2 == 0) {
+                    Text text = fromAscii(bytes);
+                    pages.finishLine(text, asRead);
+                    EXPECT_TRUE(text.empty());
+                } else {
+                    pages.writeBytesLine(bytes);
+                }
+            }
+            pages.closePage();
+        }
+        pages.openPage(folder.path() / "missing" / "page", u"<title>t</title>");
+        pages.writeBytesLine("lost");
+        pages.closePage();
+        pages.openPage(folder.path() / "last", u"<title>t</title>");
+        Text end = u"end";
+        pages.finishLine(end, asRead);
+        pages.closePage();
+        pages.wait();
+        EXPECT_EQ(bodyLines(testing::readBytes(folder.path() / "last")), std::vector<std::string> { "end" });
+    }
+    for (int page = 0; page < 3; ++page) {
+        const std::vector<std::string> lines = bodyLines(testing::readBytes(folder.path() / ("page" + std::to_string(page))));
+        ASSERT_EQ(lines.size(), 120U);
+        for (int line = 0; line < 120; ++line)
+            EXPECT_EQ(lines[line], std::to_string(page) + "/" + std::to_string(line) + longLine);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+}
+
+} // namespace
+} // namespace tessarine::convert
