@@ -88,11 +88,56 @@ struct PageScan {
     }
 };
 
+// Pages of the PageSet folder found readable, shared by the scanners of both threads. Pages are not
+// deleted during the pass, so a page found readable once stays so.
+class ReadablePages {
+public:
+    explicit ReadablePages(const Text& pageSetFolder)
+        : m_pageSetFolder(pageSetFolder)
+    {
+    }
+
+    bool contains(TextView target)
+    {
+        // A name with a slash does not name a file in the PageSet folder.
+        if (convert::contains(target, u'/'))
+            return false;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_pages.find(target) != m_pages.end())
+                return true;
+        }
+        // A regular file (only those are opened: a FIFO or a device of that name is not read) that
+        // opens for reading.
+        const fs::path path = toPath(m_pageSetFolder + u'/' + Text(target));
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            return false;
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        ::close(descriptor);
+        const std::lock_guard lock(m_mutex);
+        m_pages.emplace(target);
+        return true;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(TextView text) const { return std::hash<TextView> {}(text); }
+    };
+
+    const Text& m_pageSetFolder;
+    std::mutex m_mutex;
+    std::unordered_set<Text, Hash, std::equal_to<>> m_pages;
+};
+
 // Tests the target of every button and keeps every button piece for the index work file.
 class ButtonScanner {
 public:
-    explicit ButtonScanner(const Text& pageSetFolder)
-        : m_pageSetFolder(pageSetFolder)
+    explicit ButtonScanner(ReadablePages& readablePages)
+        : m_readablePages(readablePages)
     {
     }
 
@@ -119,36 +164,15 @@ private:
         const std::int64_t href = findFirst(cut, kLocationHref);
         if (href > 0) {
             const TextView target = field(field(midFrom(cut, href + kTargetOffset), u'\'', 1), u'#', 1);
-            if (contains(target, u".html") && !isReadablePage(target))
+            if (contains(target, u".html") && !m_readablePages.contains(target))
                 m_scan->unreadableTargets.emplace_back(Text(target), Text(line));
         }
         Text& indexLine = m_scan->indexLines.emplace_back(cut);
         indexLine += u'>';
     }
 
-    // Pages are not deleted during the pass, so a page found readable once stays so.
-    bool isReadablePage(TextView target)
-    {
-        // A name with a slash does not name a file in the PageSet folder.
-        if (contains(target, u'/'))
-            return false;
-        if (m_readablePages.count(Text(target)) != 0)
-            return true;
-        const fs::path path = toPath(m_pageSetFolder + u'/' + Text(target));
-        std::error_code error;
-        if (!fs::is_regular_file(path, error))
-            return false;
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr)
-            return false;
-        std::fclose(file);
-        m_readablePages.emplace(target);
-        return true;
-    }
-
-    const Text& m_pageSetFolder;
+    ReadablePages& m_readablePages;
     PageScan* m_scan = nullptr;
-    std::unordered_set<Text> m_readablePages;
 };
 
 // Decides, line by line through a page, where its anchor lines go: before the body line (counted
@@ -416,7 +440,7 @@ void resolvePage(const GuideState& guide, std::int32_t pageNumber,
 // once, and report(i, scan) on this thread for every page in page order. Scans of at most
 // kPagesAhead pages wait to be reported, so memory stays bounded whatever the guide's size.
 template <typename Resolve, typename Report>
-void forEachPageInTwoThreads(std::size_t count, const Text& pageSetFolder, Resolve resolve, Report report)
+void forEachPageInTwoThreads(std::size_t count, ReadablePages& readablePages, Resolve resolve, Report report)
 {
     constexpr std::size_t kPagesAhead = 64;
     if (count == 0)
@@ -444,7 +468,7 @@ void forEachPageInTwoThreads(std::size_t count, const Text& pageSetFolder, Resol
     };
 
     std::thread helper([&] {
-        ButtonScanner scanner(pageSetFolder);
+        ButtonScanner scanner(readablePages);
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stopping || nextToClaim == count || nextToClaim < nextToReport + kPagesAhead; });
@@ -464,7 +488,7 @@ void forEachPageInTwoThreads(std::size_t count, const Text& pageSetFolder, Resol
         helper.join();
     };
     try {
-        ButtonScanner scanner(pageSetFolder);
+        ButtonScanner scanner(readablePages);
         std::unique_lock lock(mutex);
         while (nextToReport < count) {
             const std::size_t place = nextToReport % kPagesAhead;
@@ -539,7 +563,8 @@ void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
         for (const Text& indexLine : scan.indexLines)
             indexWorkFile.writeLine(indexLine);
     };
-    forEachPageInTwoThreads(pageCount, guide.pageSetFolder, resolve, report);
+    ReadablePages readablePages(guide.pageSetFolder);
+    forEachPageInTwoThreads(pageCount, readablePages, resolve, report);
 }
 
 } // namespace tessarine::convert
