@@ -81,11 +81,17 @@ void LineFinisher::finishLine(Text& line, const LineFinish& finish)
 
 void LineFinisher::writeBytesLine(std::string_view bytes)
 {
-    Job& job = nextJob(Job::Kind::Bytes);
-    job.bytesStart = m_filling.bytes.size();
-    job.bytesLength = bytes.size();
+    // Lines written as read one after another go over as one run of bytes, line ends included.
+    Job* job = m_filling.count == 0 ? nullptr : &m_filling.jobs[m_filling.count - 1];
+    if (job == nullptr || job->kind != Job::Kind::Bytes) {
+        job = &nextJob(Job::Kind::Bytes);
+        job->bytesStart = m_filling.bytes.size();
+        job->bytesLength = 0;
+    }
     m_filling.bytes.append(bytes);
-    m_filling.weight += bytes.size();
+    m_filling.bytes.append("\r\n");
+    job->bytesLength += bytes.size() + 2;
+    m_filling.weight += bytes.size() + 2;
     handOverIfFull();
 }
 
@@ -152,7 +158,7 @@ void LineFinisher::work()
                 page.writeLine(job.text);
                 break;
             case Job::Kind::Bytes:
-                page.writeBytesLine(std::string_view(batch.bytes).substr(job.bytesStart, job.bytesLength));
+                page.writeBytes(std::string_view(batch.bytes).substr(job.bytesStart, job.bytesLength));
                 break;
             case Job::Kind::ClosePage:
                 if (page.isOpen())

@@ -13,6 +13,10 @@ bool LineWriter::open(const std::filesystem::path& path)
     close();
     m_failed = false;
     m_file = std::fopen(path.c_str(), "wb");
+    // The writer gathers whole blocks itself: a stream buffer would only copy them once more (and
+    // cost an allocation and a stat per file).
+    if (m_file != nullptr)
+        std::setvbuf(m_file, nullptr, _IONBF, 0);
     return m_file != nullptr;
 }
 
@@ -44,6 +48,14 @@ void LineWriter::writeLine(TextView line)
         return;
     appendCp1252(m_buffer, line);
     m_buffer.append("\r\n");
+    flushIfFull();
+}
+
+void LineWriter::writeBytes(std::string_view bytes)
+{
+    if (!isOpen())
+        return;
+    m_buffer.append(bytes);
     flushIfFull();
 }
 

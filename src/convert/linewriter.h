@@ -26,6 +26,8 @@ public:
 
     void writeLine(TextView line);
     void writeBytesLine(std::string_view bytes);
+    // Bytes as they are, line ends included.
+    void writeBytes(std::string_view bytes);
 
 private:
     void flushIfFull();
