@@ -142,10 +142,12 @@ void convertCommandsToPlaceholders(const TagTable& table, Text& line)
 
 void escapeAngleBrackets(Text& line)
 {
-    if (findAnyOf(line, u"<>") == Text::npos)
-        return;
-    replaceAll(line, u"<", u"&lt;");
-    replaceAll(line, u">", u"&gt;");
+    // "&lt;" holds no ">", so escaping both in one pass is escaping "<" and then ">".
+    static thread_local std::vector<SpanReplacement> found;
+    found.clear();
+    for (std::size_t at = findAnyOf(line, u"<>"); at != Text::npos; at = findAnyOf(line, u"<>", at + 1))
+        found.push_back({ at, 1, line[at] == u'<' ? TextView(u"&lt;") : TextView(u"&gt;") });
+    replaceSpans(line, found);
 }
 
 void convertPlaceholdersRowByRow(const TagTable& table, Text& line)
