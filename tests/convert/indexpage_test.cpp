@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace tessarine::convert {
 namespace {
@@ -131,6 +132,37 @@ TEST(IndexOrder, EntriesWithEqualSortTextsKeepTheirOrder)
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].key, input[0].key);
         EXPECT_EQ(entries[1].key, input[1].key);
+    }
+}
+
+// Entries built from few units, so that keys run into bars, prefixes and the lines' own units: the
+// order is that of the joined texts, equal ones kept in their order.
+TEST(IndexOrder, IsTheStableOrderOfTheJoinedTexts)
+{
+    std::mt19937 random(8);
+    const std::u16string units = u"ab|0\uFF21\xE9";
+    const auto text = [&] {
+        Text result;
+        for (auto length = random() % 4; length > 0; --length)
+            result += units[random() % units.size()];
+        return result;
+    };
+    std::vector<IndexEntry> entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back({ text(), text() });
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return lessInCodeUnits(entries[a].key + u"|" + entries[a].line, entries[b].key + u"|" + entries[b].line);
+    });
+
+    std::vector<IndexEntry> sorted = entries;
+    sortIndexEntries(sorted);
+    ASSERT_EQ(sorted.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(sorted[i].key, entries[order[i]].key) << i;
+        EXPECT_EQ(sorted[i].line, entries[order[i]].line) << i;
     }
 }
 
