@@ -9,7 +9,7 @@
 #include "warnings.h"
 
 #include <algorithm>
-#include <array>
+#include <numeric>
 
 namespace tessarine::convert {
 
@@ -75,39 +75,22 @@ bool indexEntryKey(TextView line, Text& key)
     return true;
 }
 
-namespace {
-
-// Whether key + "|" + line of `a` sorts before that of `b` in code units, without building either.
-bool sortsBefore(const IndexEntry& a, const IndexEntry& b)
-{
-    const std::array<TextView, 3> left { a.key, u"|", a.line };
-    const std::array<TextView, 3> right { b.key, u"|", b.line };
-    std::size_t l = 0;
-    std::size_t r = 0;
-    TextView leftRest = left[0];
-    TextView rightRest = right[0];
-    for (;;) {
-        while (leftRest.empty() && l + 1 < left.size())
-            leftRest = left[++l];
-        while (rightRest.empty() && r + 1 < right.size())
-            rightRest = right[++r];
-        if (leftRest.empty() || rightRest.empty())
-            return leftRest.empty() && !rightRest.empty();
-        const std::size_t common = std::min(leftRest.size(), rightRest.size());
-        const TextView leftPart = leftRest.substr(0, common);
-        const TextView rightPart = rightRest.substr(0, common);
-        if (leftPart != rightPart)
-            return lessInCodeUnits(leftPart, rightPart);
-        leftRest.remove_prefix(common);
-        rightRest.remove_prefix(common);
-    }
-}
-
-} // namespace
-
 void sortIndexEntries(std::vector<IndexEntry>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), sortsBefore);
+    std::vector<Text> sortTexts;
+    sortTexts.reserve(entries.size());
+    for (const IndexEntry& entry : entries)
+        sortTexts.push_back(entry.key + u'|' + entry.line);
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return lessInCodeUnits(sortTexts[a], sortTexts[b]); });
+
+    std::vector<IndexEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
 }
 
 Text indexPageLine(TextView line)
