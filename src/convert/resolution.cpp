@@ -4,6 +4,7 @@
 #include "cp1252.h"
 #include "linereader.h"
 #include "linewriter.h"
+#include "orderedwork.h"
 #include "pageformat.h"
 #include "paths.h"
 #include "scan.h"
@@ -11,12 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -436,82 +435,6 @@ void resolvePage(const GuideState& guide, std::int32_t pageNumber,
         copy->replacePage(pagePath, pageSize);
 }
 
-// Runs resolve(i, scanner, scan) for the pages 0 to count-1 on this thread and one more, each page
-// once, and report(i, scan) on this thread for every page in page order. Scans of at most
-// kPagesAhead pages wait to be reported, so memory stays bounded whatever the guide's size.
-template <typename Resolve, typename Report>
-void forEachPageInTwoThreads(std::size_t count, ReadablePages& readablePages, Resolve resolve, Report report)
-{
-    constexpr std::size_t kPagesAhead = 64;
-    if (count == 0)
-        return;
-    std::vector<PageScan> scans(kPagesAhead);
-    std::vector<bool> done(kPagesAhead, false);
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t nextToClaim = 0;
-    std::size_t nextToReport = 0;
-    bool stopping = false;
-
-    // Claims the next page when its scan has a free place; called with the mutex held.
-    const auto claim = [&]() -> std::optional<std::size_t> {
-        if (stopping || nextToClaim == count || nextToClaim >= nextToReport + kPagesAhead)
-            return std::nullopt;
-        return nextToClaim++;
-    };
-    const auto work = [&](std::size_t page, ButtonScanner& scanner, std::unique_lock<std::mutex>& lock) {
-        lock.unlock();
-        resolve(page, scanner, scans[page % kPagesAhead]);
-        lock.lock();
-        done[page % kPagesAhead] = true;
-        changed.notify_all();
-    };
-
-    std::thread helper([&] {
-        ButtonScanner scanner(readablePages);
-        std::unique_lock lock(mutex);
-        for (;;) {
-            changed.wait(lock, [&] { return stopping || nextToClaim == count || nextToClaim < nextToReport + kPagesAhead; });
-            const std::optional<std::size_t> page = claim();
-            if (!page)
-                return;
-            work(*page, scanner, lock);
-        }
-    });
-    // The helper is stopped and joined however this thread leaves, a thrown error included.
-    const auto stopHelper = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        changed.notify_all();
-        helper.join();
-    };
-    try {
-        ButtonScanner scanner(readablePages);
-        std::unique_lock lock(mutex);
-        while (nextToReport < count) {
-            const std::size_t place = nextToReport % kPagesAhead;
-            if (done[place]) {
-                lock.unlock();
-                report(nextToReport, scans[place]);
-                lock.lock();
-                done[place] = false;
-                ++nextToReport;
-                changed.notify_all();
-            } else if (const std::optional<std::size_t> page = claim()) {
-                work(*page, scanner, lock);
-            } else {
-                changed.wait(lock);
-            }
-        }
-    } catch (...) {
-        stopHelper();
-        throw;
-    }
-    stopHelper();
-}
-
 // A ".htmltemp" file left by an interrupted earlier run is garbage: its page has been written anew.
 // Removing it first also keeps the copy from writing through a link of that name.
 void removeStaleTempFiles(const Text& folder)
@@ -564,7 +487,8 @@ void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
             indexWorkFile.writeLine(indexLine);
     };
     ReadablePages readablePages(guide.pageSetFolder);
-    forEachPageInTwoThreads(pageCount, readablePages, resolve, report);
+    forEachInOrderOnTwoThreads<PageScan>(
+        pageCount, [&] { return ButtonScanner(readablePages); }, resolve, report);
 }
 
 } // namespace tessarine::convert

@@ -3,12 +3,15 @@
 #include "cp1252.h"
 #include "linecleanup.h"
 #include "linereader.h"
+#include "orderedwork.h"
 #include "pageformat.h"
 #include "paths.h"
 #include "pagebytes.h"
 #include "programinfo.h"
 #include "searchpage.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 
@@ -31,14 +34,20 @@ Text titleFromLine(TextView line)
     return title;
 }
 
+// What the search found on one page.
+struct PageHits {
+    bool unreadable = false;
+    // Every line holding the term; only those in `hits` were decoded (see PageScanner::scan).
+    std::int64_t hitCount = 0;
+    std::vector<SearchHit> hits;
+};
+
 // Reads the pages line by line into buffers kept for the whole search; only hits and titles are
 // decoded.
 class PageScanner {
 public:
-    PageScanner(TextView SearchTerm, SearchHitList& hits, SearchOutcome& outcome)
+    explicit PageScanner(TextView SearchTerm)
         : m_term(pagebytes::encodeExactly(convert::toLower(SearchTerm)))
-        , m_hits(hits)
-        , m_outcome(outcome)
         , m_startMarker(convert::encodeCp1252(page::StartDataMarker))
         , m_endMarker(convert::encodeCp1252(page::EndDataMarker))
     {
@@ -54,14 +63,28 @@ public:
         }
     }
 
-    void scan(convert::LineReader& reader, const Text& pagePath)
+    // Hits are counted; they are decoded and kept only while `listFull` is false, which it becomes
+    // once the pages before this one have filled the list (their hits would find no slot).
+    void scan(const Text& pagePath, const std::atomic<bool>& listFull, PageHits& found)
+    {
+        found = PageHits();
+        if (!m_reader.open(convert::toPath(pagePath))) {
+            found.unreadable = true;
+            return;
+        }
+        scanLines(pagePath, listFull, found);
+        m_reader.close();
+    }
+
+private:
+    void scanLines(const Text& pagePath, const std::atomic<bool>& listFull, PageHits& found)
     {
         // The data flag and the title start afresh on each page, so a page cut short (no end marker)
         // cannot turn the head of the next page into hits or lend it its title.
         bool inData = false;
         Text title;
         do {
-            reader.readBytes(m_line);
+            m_reader.readBytes(m_line);
             std::string_view cleaned = m_line;
             if (m_line.find('<') != std::string::npos) {
                 cleanUpSearchTags(m_line, m_cleaned);
@@ -74,15 +97,13 @@ public:
             } else if (cleaned == m_endMarker) {
                 return;
             } else if (inData && m_term && holdsTerm(cleaned)) {
-                ++m_outcome.hitCount;
-                if (m_hits.count() == SearchHitList::kSlots) {
-                    m_outcome.hitListFull = true;
+                ++found.hitCount;
+                if (listFull.load(std::memory_order_relaxed))
                     continue;
-                }
                 const Text line = convert::decodeCp1252(cleaned);
-                m_hits.add({pagePath, Text(convert::trimBlanks(line)), title});
+                found.hits.push_back({pagePath, Text(convert::trimBlanks(line)), title});
             }
-        } while (!reader.atEnd());
+        } while (!m_reader.atEnd());
     }
 
 private:
@@ -132,13 +153,12 @@ private:
 
     std::optional<std::string> m_term;
     std::string m_firstBytes;
-    SearchHitList& m_hits;
-    SearchOutcome& m_outcome;
     const std::string m_startMarker;
     const std::string m_endMarker;
     std::string m_line;
     std::string m_cleaned;
     std::string m_lowered;
+    convert::LineReader m_reader;
 };
 
 Text defaultSearchPageName()
@@ -176,17 +196,29 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
     hits.clear();
     const auto started = std::chrono::steady_clock::now();
 
-    PageScanner scanner(request.SearchTerm, hits, outcome);
-    convert::LineReader reader;
-    for (std::int32_t number = 1; number <= guide.PageCount; ++number) {
-        const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(number);
-        if (!reader.open(convert::toPath(pagePath))) {
+    // Pages are read on two threads and what they hold is listed here in page order.
+    std::atomic<bool> listFull = false;
+    const auto scanPage = [&](std::size_t i, PageScanner& scanner, PageHits& found) {
+        scanner.scan(guide.pageSetFolder + u'/' + page::pageFileName(static_cast<std::int32_t>(i) + 1), listFull,
+                     found);
+    };
+    const auto listPage = [&](std::size_t, PageHits& found) {
+        if (found.unreadable)
             ++outcome.unreadablePages;
-            continue;
+        outcome.hitCount += found.hitCount;
+        // Hits not kept came after the list was full.
+        if (found.hitCount > static_cast<std::int64_t>(found.hits.size()))
+            outcome.hitListFull = true;
+        for (SearchHit& hit : found.hits) {
+            if (!hits.add(std::move(hit)))
+                outcome.hitListFull = true;
         }
-        scanner.scan(reader, pagePath);
-        reader.close();
-    }
+        if (hits.count() == SearchHitList::kSlots)
+            listFull = true;
+    };
+    const auto pageCount = static_cast<std::size_t>(std::max(guide.PageCount, 0));
+    convert::forEachInOrderOnTwoThreads<PageHits>(
+        pageCount, [&] { return PageScanner(request.SearchTerm); }, scanPage, listPage);
 
     if (outcome.hitCount == 0) {
         Text text = u"No hits for the word: " + request.SearchTerm;

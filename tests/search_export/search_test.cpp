@@ -262,6 +262,37 @@ TEST(Search, CountsHitsBeyondTheListAndListsTheFirstOnes)
     EXPECT_EQ(page.end() - summary, 1 + 5 * 50001 + 3);
 }
 
+// Pages are read on two threads, far more of them than may wait to be listed: the hits are still
+// listed in page order up to the last slot, an unreadable page among them is counted, and the hits
+// beyond the list are counted too.
+TEST(Search, ListsTheFirstHitsInPageOrderAcrossManyPages)
+{
+    constexpr int kPages = 300;
+    constexpr int kLinesPerPage = 200;
+    std::vector<FixturePage> pages;
+    for (int page = 1; page <= kPages; ++page)
+        pages.push_back({"p" + std::to_string(page), std::vector<std::string>(kLinesPerPage, "x " + std::to_string(page))});
+    PageSetFixture fixture("guide.guide", pages);
+    fs::remove(fixture.pageSetFolder() / PageSetFixture::pageName(100));
+    SearchHitList hits;
+    const SearchOutcome outcome = Search(fixture.program, fixture.guide, {u"x", false, {}, {}}, hits, fixture.ui);
+
+    EXPECT_EQ(outcome.hitCount, (kPages - 1) * kLinesPerPage);
+    EXPECT_EQ(outcome.unreadablePages, 1);
+    EXPECT_TRUE(outcome.hitListFull);
+    ASSERT_EQ(hits.count(), SearchHitList::kSlots);
+    // 250 readable pages fill 50000 slots (page 100 is missing); the last slot takes page 252's first.
+    std::size_t at = 0;
+    for (int page = 1; page <= 252; ++page) {
+        if (page == 100)
+            continue;
+        for (int line = 0; line < (page == 252 ? 1 : kLinesPerPage); ++line, ++at) {
+            ASSERT_EQ(hits.hits()[at].pagePath, convert::fromUtf8(fixture.pagePath(page))) << at;
+            ASSERT_EQ(hits.hits()[at].line, convert::fromUtf8("x " + std::to_string(page))) << at;
+        }
+    }
+}
+
 TEST(Search, ReportsAPageThatCannotBeWritten)
 {
     PageSetFixture fixture("guide.guide", {{"one", {"alpha"}}});
