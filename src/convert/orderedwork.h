@@ -17,7 +17,7 @@ namespace tessarine::convert {
 template <typename Result, typename MakeWorker, typename Work, typename Report>
 void forEachInOrderOnTwoThreads(std::size_t count, MakeWorker makeWorker, Work work, Report report)
 {
-    constexpr std::size_t kItemsAhead = 64;
+    constexpr std::size_t kItemsAhead = 16;
     if (count == 0)
         return;
     std::vector<Result> results(kItemsAhead);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -79,13 +80,20 @@ std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& r
 struct PageScan {
     std::vector<Text> indexLines;
     std::vector<std::pair<Text, Text>> unreadableTargets;
+    // Set for a page too large to keep what its scan finds: it is scanned again where it is reported.
+    bool deferred = false;
 
     void clear()
     {
         indexLines.clear();
         unreadableTargets.clear();
+        deferred = false;
     }
 };
+
+// Pages larger than this are anchored and scanned on the thread that reports them, handing over what
+// each line holds at once, so memory stays bounded whatever a page's size.
+constexpr std::int64_t kLargestPageScannedAhead = std::int64_t { 1 } << 20;
 
 // Pages of the PageSet folder found readable, shared by the scanners of both threads. Pages are not
 // deleted during the pass, so a page found readable once stays so.
@@ -140,7 +148,12 @@ public:
     {
     }
 
-    void scanInto(PageScan& scan) { m_scan = &scan; }
+    // `lineScanned`, when given, is called after each line with what the line held.
+    void scanInto(PageScan& scan, std::function<void(PageScan&)> lineScanned = {})
+    {
+        m_scan = &scan;
+        m_lineScanned = std::move(lineScanned);
+    }
 
     void scanLine(TextView line)
     {
@@ -152,6 +165,8 @@ public:
             scanPiece(line.substr(start, next == TextView::npos ? TextView::npos : next - start), line);
             at = next;
         }
+        if (m_lineScanned)
+            m_lineScanned(*m_scan);
     }
 
 private:
@@ -172,6 +187,7 @@ private:
 
     ReadablePages& m_readablePages;
     PageScan* m_scan = nullptr;
+    std::function<void(PageScan&)> m_lineScanned;
 };
 
 // Decides, line by line through a page, where its anchor lines go: before the body line (counted
@@ -472,12 +488,15 @@ void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
     // the index work file and the warnings here, in page order, as one thread would have given it.
     const auto resolve = [&](std::size_t i, ButtonScanner& scanner, PageScan& scan) {
         scan.clear();
+        if (fileSize(guide.pageSetFolder + u'/' + page::pageFileName(static_cast<std::int32_t>(i) + 1))
+            > kLargestPageScannedAhead) {
+            scan.deferred = true;
+            return;
+        }
         scanner.scanInto(scan);
         resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], scanner);
     };
-    const auto report = [&](std::size_t i, const PageScan& scan) {
-        if (anchorListFull[i])
-            noteLimitReached(guide, LimitKind::AnchorLineList);
+    const auto reportFindings = [&](PageScan& scan) {
         for (const auto& [target, line] : scan.unreadableTargets) {
             run.ui.showMessage(u"Warning!", u"This guide seems to have some severe resolving problems!\n"
                                             u"Pages might be skewed!\nCheck warnings!");
@@ -485,8 +504,19 @@ void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
         }
         for (const Text& indexLine : scan.indexLines)
             indexWorkFile.writeLine(indexLine);
+        scan.clear();
     };
     ReadablePages readablePages(guide.pageSetFolder);
+    ButtonScanner largePageScanner(readablePages);
+    const auto report = [&](std::size_t i, PageScan& scan) {
+        if (anchorListFull[i])
+            noteLimitReached(guide, LimitKind::AnchorLineList);
+        if (scan.deferred) {
+            largePageScanner.scanInto(scan, reportFindings);
+            resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], largePageScanner);
+        }
+        reportFindings(scan);
+    };
     forEachInOrderOnTwoThreads<PageScan>(
         pageCount, [&] { return ButtonScanner(readablePages); }, resolve, report);
 }

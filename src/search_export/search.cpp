@@ -63,21 +63,22 @@ public:
         }
     }
 
-    // Hits are counted; they are decoded and kept only while `listFull` is false, which it becomes
-    // once the pages before this one have filled the list (their hits would find no slot).
-    void scan(const Text& pagePath, const std::atomic<bool>& listFull, PageHits& found)
+    // Every hit is counted; the first `keepAtMost` are decoded and kept.
+    void scan(const Text& pagePath, std::size_t keepAtMost, PageHits& found)
     {
-        found = PageHits();
+        found.unreadable = false;
+        found.hitCount = 0;
+        found.hits.clear();
         if (!m_reader.open(convert::toPath(pagePath))) {
             found.unreadable = true;
             return;
         }
-        scanLines(pagePath, listFull, found);
+        scanLines(pagePath, keepAtMost, found);
         m_reader.close();
     }
 
 private:
-    void scanLines(const Text& pagePath, const std::atomic<bool>& listFull, PageHits& found)
+    void scanLines(const Text& pagePath, std::size_t keepAtMost, PageHits& found)
     {
         // The data flag and the title start afresh on each page, so a page cut short (no end marker)
         // cannot turn the head of the next page into hits or lend it its title.
@@ -98,7 +99,7 @@ private:
                 return;
             } else if (inData && m_term && holdsTerm(cleaned)) {
                 ++found.hitCount;
-                if (listFull.load(std::memory_order_relaxed))
+                if (found.hits.size() == keepAtMost)
                     continue;
                 const Text line = convert::decodeCp1252(cleaned);
                 found.hits.push_back({pagePath, Text(convert::trimBlanks(line)), title});
@@ -196,17 +197,28 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
     hits.clear();
     const auto started = std::chrono::steady_clock::now();
 
-    // Pages are read on two threads and what they hold is listed here in page order.
+    // Pages are read on two threads and what they hold is listed here in page order. A page read
+    // ahead keeps only so many hits (none once the list is full), so memory stays bounded; a page
+    // that kept fewer than the list can still take is read again here, keeping what fits.
+    constexpr std::size_t kHitsKeptAhead = 4096;
     std::atomic<bool> listFull = false;
-    const auto scanPage = [&](std::size_t i, PageScanner& scanner, PageHits& found) {
-        scanner.scan(guide.pageSetFolder + u'/' + page::pageFileName(static_cast<std::int32_t>(i) + 1), listFull,
-                     found);
+    const auto pagePathOf = [&](std::size_t i) {
+        return guide.pageSetFolder + u'/' + page::pageFileName(static_cast<std::int32_t>(i) + 1);
     };
-    const auto listPage = [&](std::size_t, PageHits& found) {
-        if (found.unreadable)
+    const auto scanPage = [&](std::size_t i, PageScanner& scanner, PageHits& found) {
+        scanner.scan(pagePathOf(i), listFull.load(std::memory_order_relaxed) ? 0 : kHitsKeptAhead, found);
+    };
+    PageScanner rescanner(request.SearchTerm);
+    const auto listPage = [&](std::size_t i, PageHits& found) {
+        const auto room = static_cast<std::size_t>(SearchHitList::kSlots - hits.count());
+        if (!found.unreadable && found.hits.size() < static_cast<std::size_t>(found.hitCount) && found.hits.size() < room)
+            rescanner.scan(pagePathOf(i), room, found);
+        if (found.unreadable) {
             ++outcome.unreadablePages;
+            return;
+        }
         outcome.hitCount += found.hitCount;
-        // Hits not kept came after the list was full.
+        // Hits not kept found the list full.
         if (found.hitCount > static_cast<std::int64_t>(found.hits.size()))
             outcome.hitListFull = true;
         for (SearchHit& hit : found.hits) {

@@ -4,9 +4,12 @@
 #include "linecleanup.h"
 #include "linereader.h"
 #include "linewriter.h"
+#include "orderedwork.h"
 #include "pageformat.h"
 #include "paths.h"
 #include "programinfo.h"
+
+#include <algorithm>
 
 namespace tessarine::searchexport {
 
@@ -27,8 +30,26 @@ bool isAnchorLine(std::string_view line)
     return number.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, convert::LineWriter& out,
-                std::string& line)
+// The export's text of one page, lines ended by CR LF.
+struct PageText {
+    bool unreadable = false;
+    // Set for a page too large to hold its text: it is exported where the pages are written.
+    bool deferred = false;
+    std::string bytes;
+};
+
+// Pages larger than this are exported straight into the file, in their turn, so memory stays bounded
+// whatever a page's size.
+constexpr std::int64_t kLargestPageReadAhead = std::int64_t { 1 } << 20;
+
+// What reads the pages on each thread of the export, its buffers kept from page to page.
+struct PageReader {
+    convert::LineReader reader;
+    std::string line;
+};
+
+template <typename Emit>
+void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, std::string& line, Emit emit)
 {
     static const std::string startMarker = convert::encodeCp1252(page::StartDataMarker);
     static const std::string endMarker = convert::encodeCp1252(page::EndDataMarker);
@@ -52,7 +73,7 @@ void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, c
         cleaner.clean(line);
         // The "@title" script of a page survives the cleaning; it is no text of the guide.
         if (line.find("<script language=") == std::string::npos)
-            out.writeBytesLine(line);
+            emit(line);
     } while (!reader.atEnd());
 }
 
@@ -73,17 +94,48 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
         return result;
     }
 
+    // Pages are read and cleaned on two threads and written here in page order.
     const ExportLineCleaner cleaner(program.tagTable, guide.PageCount);
-    convert::LineReader reader;
-    std::string line;
-    for (std::int32_t number = 1; number <= guide.PageCount; ++number) {
-        if (!reader.open(convert::toPath(guide.pageSetFolder + u'/' + page::pageFileName(number)))) {
-            ++result.unreadablePages;
-            continue;
+    const auto pathOf = [&](std::size_t i) {
+        return guide.pageSetFolder + u'/' + page::pageFileName(static_cast<std::int32_t>(i) + 1);
+    };
+    const auto readPage = [&](std::size_t i, PageReader& pages, PageText& text) {
+        text.unreadable = false;
+        text.deferred = false;
+        text.bytes.clear();
+        const Text path = pathOf(i);
+        if (convert::fileSize(path) > kLargestPageReadAhead) {
+            text.deferred = true;
+            return;
         }
-        exportPage(reader, cleaner, out, line);
-        reader.close();
-    }
+        if (!pages.reader.open(convert::toPath(path))) {
+            text.unreadable = true;
+            return;
+        }
+        exportPage(pages.reader, cleaner, pages.line, [&](std::string_view line) {
+            text.bytes += line;
+            text.bytes += "\r\n";
+        });
+        pages.reader.close();
+    };
+    PageReader largePages;
+    const auto writePage = [&](std::size_t i, const PageText& text) {
+        if (text.deferred) {
+            if (!largePages.reader.open(convert::toPath(pathOf(i)))) {
+                ++result.unreadablePages;
+                return;
+            }
+            exportPage(largePages.reader, cleaner, largePages.line,
+                       [&](std::string_view line) { out.writeBytesLine(line); });
+            largePages.reader.close();
+        } else if (text.unreadable) {
+            ++result.unreadablePages;
+        } else {
+            out.writeBytes(text.bytes);
+        }
+    };
+    convert::forEachInOrderOnTwoThreads<PageText>(static_cast<std::size_t>(std::max(guide.PageCount, 0)),
+                                                  [] { return PageReader(); }, readPage, writePage);
 
     out.writeLine(u"");
     out.writeLine(u"");

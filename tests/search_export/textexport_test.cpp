@@ -90,6 +90,28 @@ TEST(TextExport, SkipsAPageThatCannotBeOpened)
                                   "Second stretch", "", "", kFooter}));
 }
 
+// Pages are read on two threads, more of them than may wait, and a page too large to hold is
+// exported in its turn straight into the file: the text still follows the page order.
+TEST(TextExport, KeepsThePageOrderAcrossManyPagesAndALargeOne)
+{
+    std::vector<FixturePage> pages;
+    std::vector<std::string> expected;
+    for (int page = 1; page <= 60; ++page) {
+        const int lines = page == 30 ? 40000 : 3;
+        std::vector<std::string> body;
+        for (int line = 0; line < lines; ++line)
+            body.push_back("page " + std::to_string(page) + " line " + std::to_string(line) + " of some length here");
+        expected.insert(expected.end(), body.begin(), body.end());
+        pages.push_back({"p" + std::to_string(page), body});
+    }
+    expected.insert(expected.end(), {"", "", kFooter});
+    PageSetFixture fixture("demo.guide", pages);
+    ASSERT_GT(fs::file_size(fixture.pageSetFolder() / PageSetFixture::pageName(30)), 1U << 20);
+    const ExportFileResult result = writeExportFile(fixture.program, fixture.guide);
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(testing::readBytes(exportFileOf(fixture)), testing::crlfLines(expected));
+}
+
 TEST(ExportCommand, WithoutAGuideShowsTheErrorBoxOnly)
 {
     PageSetFixture fixture("demo.guide", {});
