@@ -4,6 +4,7 @@
 #include "scan.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -111,6 +112,30 @@ bool LineReader::readBytesStartingWith(char first, std::string& line)
         if (wanted)
             line.append(bytes, count);
     });
+}
+
+bool LineReader::readNextLineStartingWith(char first, std::string& line)
+{
+    line.clear();
+    // A byte other than a line end starts a line when it is the file's first or follows a line end
+    // (after "\r\n" it follows the "\n").
+    const auto endsLine = [](char byte) { return byte == '\n' || byte == '\r' || byte == '\0'; };
+    bool atLineStart = true;
+    while (fill()) {
+        const char* buffer = m_buffer.get();
+        if (atLineStart && buffer[m_position] == first)
+            return readBytesStartingWith(first, line);
+        const auto* found = static_cast<const char*>(
+            std::memchr(buffer + m_position + 1, first, m_length - m_position - 1));
+        if (found == nullptr) {
+            atLineStart = endsLine(buffer[m_length - 1]);
+            m_position = m_length;
+            continue;
+        }
+        m_position = static_cast<std::size_t>(found - buffer);
+        atLineStart = endsLine(buffer[m_position - 1]);
+    }
+    return false;
 }
 
 bool LineReader::readLine(Text& line)

@@ -35,6 +35,11 @@ public:
     // The same, but `line` is left empty unless the line starts with `first`: a scan for lines of
     // one kind does not copy the others.
     bool readBytesStartingWith(char first, std::string& line);
+    // Goes on to the next line that starts with `first` and reads it as readBytesStartingWith would,
+    // passing over the lines before it without looking for their ends; false, with `line` empty, when
+    // no line left starts so. `first` is no line end; call it only where a line starts (after opening
+    // or reading a line).
+    bool readNextLineStartingWith(char first, std::string& line);
 
     [[nodiscard]] bool atEnd();
 

@@ -32,10 +32,9 @@ void runPrescan(RunContext& run)
     LineReader reader(toPath(run.program.GuidePath));
     std::string bytes;
     Text line;
-    do {
-        // Only a line that starts with "@" and an "n" in either case can be a node line (removing
-        // the blanks before a "}" can only bring the "}" there), and only those are decoded.
-        reader.readBytesStartingWith('@', bytes);
+    // Only a line that starts with "@" and an "n" in either case can be a node line (removing the
+    // blanks before a "}" can only bring the "}" there), and only those are decoded.
+    while (reader.readNextLineStartingWith('@', bytes)) {
         if (bytes.size() < 2 || (bytes[1] != 'n' && bytes[1] != 'N'))
             continue;
         line = decodeCp1252(bytes);
@@ -45,7 +44,7 @@ void runPrescan(RunContext& run)
         }
         if (isNodeLine(line) && !guide.nodeTable.addRow(nodeKeyOfLine(line)))
             noteLimitReached(guide, LimitKind::NodeTable);
-    } while (!reader.atEnd());
+    }
 }
 
 Text firstPageName(const RunContext& run)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tessarine::convert {
 namespace {
 
@@ -68,6 +70,51 @@ TEST(LineReader, OnlyLinesStartingWithTheAskedByteAreCopied)
         lines.push_back(line);
     } while (!reader.atEnd());
     EXPECT_EQ(lines, (std::vector<std::string> { "@a", "", "", "@cd", "", "", "@" }));
+}
+
+// Passing over lines without reading them finds the same lines as reading them all, whatever the
+// line ends and wherever the 64 KiB reads cut them.
+TEST(LineReader, SkippingToLinesStartingWithAByteFindsTheLinesReadingFinds)
+{
+    std::mt19937 random(12);
+    const std::string alphabet = "@@@nNx\n\n\r\r";
+    for (int round = 0; round < 8; ++round) {
+        std::string bytes;
+        const std::size_t size = round < 4 ? 300000 : 70 + static_cast<std::size_t>(random() % 100);
+        while (bytes.size() < size) {
+            bytes += alphabet[random() % alphabet.size()];
+            if (random() % 97 == 0)
+                bytes += '\0';
+            if (random() % 5 == 0)
+                bytes += std::string(random() % 300, 'y');
+        }
+        // An "@" on the first byte of the second read, after each kind of line end and after none,
+        // at the end of a line without one.
+        if (round < 4) {
+            bytes.replace(65500, 36, "\n" + std::string(34, 'y'));
+            bytes[65535] = std::string("\n\r\0y", 4)[static_cast<std::size_t>(round)];
+            bytes[65536] = '@';
+        }
+        TemporaryFolder folder;
+        const auto path = folder.path() / "lines.guide";
+        testing::writeBytes(path, bytes);
+
+        std::vector<std::string> expected;
+        LineReader reading(path);
+        std::string line;
+        do {
+            reading.readBytesStartingWith('@', line);
+            if (!line.empty())
+                expected.push_back(line);
+        } while (!reading.atEnd());
+
+        std::vector<std::string> skipped;
+        LineReader skipping(path);
+        while (skipping.readNextLineStartingWith('@', line))
+            skipped.push_back(line);
+        EXPECT_TRUE(line.empty());
+        EXPECT_EQ(skipped, expected) << "round " << round;
+    }
 }
 
 TEST(LineReader, CrLfAcrossTheBufferBoundaryIsOneTerminator)
