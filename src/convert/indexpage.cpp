@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace tessarine::convert {
 
@@ -77,14 +78,29 @@ bool indexEntryKey(TextView line, Text& key)
 
 void sortIndexEntries(std::vector<IndexEntry>& entries)
 {
-    std::vector<Text> sortTexts;
-    sortTexts.reserve(entries.size());
-    for (const IndexEntry& entry : entries)
-        sortTexts.push_back(entry.key + u'|' + entry.line);
+    std::vector<Text> sortTexts(entries.size());
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t { 0 });
-    std::stable_sort(order.begin(), order.end(),
-        [&](std::size_t a, std::size_t b) { return lessInCodeUnits(sortTexts[a], sortTexts[b]); });
+    const auto less = [&](std::size_t a, std::size_t b) { return lessInCodeUnits(sortTexts[a], sortTexts[b]); };
+    // Sorts the positions from `first` to `last` by their joined texts, made here.
+    const auto sortPart = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            sortTexts[i] = entries[i].key + u'|' + entries[i].line;
+        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+            order.begin() + static_cast<std::ptrdiff_t>(last), less);
+    };
+    // A large index is sorted in two halves on two threads and merged; each step is stable and the
+    // merge puts the first half first among equals, so the order is that of one stable sort.
+    constexpr std::size_t kSortedInHalvesFrom = 4096;
+    if (order.size() >= kSortedInHalvesFrom) {
+        const std::size_t middle = order.size() / 2;
+        std::thread firstHalf([&] { sortPart(0, middle); });
+        sortPart(middle, order.size());
+        firstHalf.join();
+        std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(middle), order.end(), less);
+    } else {
+        sortPart(0, order.size());
+    }
 
     std::vector<IndexEntry> sorted;
     sorted.reserve(entries.size());

@@ -148,7 +148,8 @@ TEST(IndexOrder, IsTheStableOrderOfTheJoinedTexts)
         return result;
     };
     std::vector<IndexEntry> entries;
-    for (int i = 0; i < 2000; ++i)
+    // Enough entries for a large index's sort in two halves.
+    for (int i = 0; i < 6000; ++i)
         entries.push_back({ text(), text() });
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i)
