@@ -163,28 +163,35 @@ inline std::size_t findStepCandidate(const char16_t* text, std::size_t size, std
     return size;
 }
 
-// The same for the bytes of a Windows-1252 line: below 0x20, one of " & ' : ; < = > ? @ L \\ l } ~,
+// The same for the bytes of a Windows-1252 line: below 0x20, one of " & ' : ; < = > ? @ \\ } ~, an
+// "L" or "l" followed by "I" or "i" (the start of a link word, which is all a letter "l" can begin),
 // or any byte from 0x80 (whose decoded character the caller looks up), or `size` when there is none.
 inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, std::size_t from = 0)
 {
+    const auto startsLi = [&](std::size_t at) {
+        return at + 1 < size && (static_cast<unsigned char>(bytes[at]) | 0x20) == 'l'
+            && (static_cast<unsigned char>(bytes[at + 1]) | 0x20) == 'i';
+    };
     std::size_t i = from;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const __m128i caseBit = _mm_set1_epi8(0x20);
     const auto inRange = [&](__m128i units, char low, char span) {
         return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(units, _mm_set1_epi8(low)), _mm_set1_epi8(span)), zero);
     };
     const auto is = [](__m128i units, char unit) { return _mm_cmpeq_epi8(units, _mm_set1_epi8(unit)); };
-    for (; i + 16 <= size; i += 16) {
+    // Each block also reads the byte after it, for the "i" of a link word.
+    for (; i + 17 <= size; i += 16) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
         // A byte from 0x80 has its top bit set already, which is all the mask takes.
         __m128i hits = _mm_or_si128(b, inRange(b, 0x00, 0x1F));
         hits = _mm_or_si128(hits, is(b, 0x22));
         hits = _mm_or_si128(hits, inRange(b, 0x26, 1));
         hits = _mm_or_si128(hits, inRange(b, 0x3A, 6));
-        hits = _mm_or_si128(hits, is(b, 0x4C));
         hits = _mm_or_si128(hits, is(b, 0x5C));
-        hits = _mm_or_si128(hits, is(b, 0x6C));
         hits = _mm_or_si128(hits, inRange(b, 0x7D, 1));
+        hits = _mm_or_si128(hits, _mm_and_si128(is(_mm_or_si128(b, caseBit), 'l'), is(_mm_or_si128(next, caseBit), 'i')));
         const int mask = _mm_movemask_epi8(hits);
         if (mask != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
@@ -193,7 +200,7 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
     for (; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x20 || byte == 0x22 || byte == 0x26 || byte == 0x27 || (byte >= 0x3A && byte <= 0x40)
-            || byte == 0x4C || byte == 0x5C || byte == 0x6C || byte == 0x7D || byte == 0x7E || byte >= 0x80)
+            || byte == 0x5C || byte == 0x7D || byte == 0x7E || byte >= 0x80 || startsLi(i))
             return i;
     }
     return size;

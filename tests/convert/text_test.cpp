@@ -224,15 +224,29 @@ TEST(Text, StepCandidatesAreFoundInBlocksAsOneByOne)
 
 TEST(Text, ByteStepCandidatesAreFoundInBlocksAsOneByOne)
 {
-    const std::string_view candidates = "\"&':;<=>?@L\\l}~";
+    // Each byte alone, and before each byte (a letter "l" counts only before an "i").
+    const std::string_view candidates = "\"&':;<=>?@\\}~";
+    const auto isCandidate = [&](int value) {
+        return value < 0x20 || value >= 0x80 || candidates.find(static_cast<char>(value)) != std::string_view::npos;
+    };
     for (int value = 0; value < 0x100; ++value) {
         const auto byte = static_cast<char>(value);
-        const bool candidate = value < 0x20 || value >= 0x80 || candidates.find(byte) != std::string_view::npos;
-        for (const std::size_t place : { 0, 15, 16, 17, 40 }) {
+        for (const std::size_t place : { 0, 14, 15, 16, 17, 39, 40 }) {
             std::string bytes(41, 'x');
             bytes[place] = byte;
-            EXPECT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size()), candidate ? place : bytes.size())
+            EXPECT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size()), isCandidate(value) ? place : bytes.size())
                 << value << " at " << place;
+            for (const char letter : { 'l', 'L' }) {
+                if (place == 0)
+                    continue;
+                std::string before(41, 'x');
+                before[place - 1] = letter;
+                before[place] = byte;
+                const bool linkStart = (value | 0x20) == 'i';
+                const std::size_t expected = linkStart ? place - 1 : isCandidate(value) ? place : before.size();
+                EXPECT_EQ(scan::findByteStepCandidate(before.data(), before.size()), expected)
+                    << letter << " before " << value << " at " << place;
+            }
         }
     }
 }
