@@ -147,13 +147,12 @@ int main(int argc, char** argv)
         guide.LineRefsPresent = withReferences;
         SilentUserInterface ui;
         RunContext run { program, guide, ui, nullptr };
-        LineWriter workFile;
-        openIndexWorkFile(run, workFile);
+        IndexPageBuilder indexPage(run);
         const Stopwatch pass;
-        runResolutionPass(run, workFile);
+        runResolutionPass(run, [&](Text line) { indexPage.addLine(std::move(line)); });
         pass.stopInto(passTime);
         const Stopwatch index;
-        finishIndexPage(run, workFile);
+        indexPage.finish();
         index.stopInto(indexTime);
     };
 

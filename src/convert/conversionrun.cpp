@@ -81,6 +81,8 @@ void runMainPass(RunContext& run)
             writeNodePage(run, guide, pages, line);
         examineGuideLine(run, line);
     } while (!guide.atEnd());
+    pages.wait();
+    run.guide.pagesWritten = pages.takeReadablePages();
 }
 
 bool chooseFile(RunContext& run)
@@ -125,10 +127,9 @@ RunOutcome ConvertGuide(RunContext& run)
     runMainPass(run);
     finishFirstPass(run);
 
-    LineWriter indexWorkFile;
-    openIndexWorkFile(run, indexWorkFile);
-    runResolutionPass(run, indexWorkFile);
-    finishIndexPage(run, indexWorkFile);
+    IndexPageBuilder index(run);
+    runResolutionPass(run, [&](Text line) { index.addLine(std::move(line)); });
+    index.finish();
 
     run.ui.conversionFinished();
     return RunOutcome::Converted;

@@ -1,11 +1,13 @@
 #include "indexpage.h"
 
 #include "conversionrun.h"
-#include "linereader.h"
+#include "cp1252.h"
 #include "linewriter.h"
 #include "pageformat.h"
 #include "pagewriter.h"
 #include "paths.h"
+#include "programinfo.h"
+#include "scan.h"
 #include "warnings.h"
 
 #include <algorithm>
@@ -19,48 +21,32 @@ namespace {
 constexpr TextView kLabelStart = u"value=\"";
 constexpr std::size_t kLongestQuoteBlankRun = 17;
 
-Text workFilePath(const GuideState& guide)
+// The page's head as it reads back from a file: each line encoded as Windows-1252, ended by CR LF,
+// and split where the line reader ends lines.
+std::vector<Text> headLinesReadBack(const RunContext& run)
 {
-    return guide.pageSetFolder + u'/' + IndexWorkFileName;
-}
-
-void collectEntries(GuideState& guide, const Text& workFile)
-{
-    const auto slots = static_cast<std::size_t>(capacity::IndexEntryList) + 1;
-    LineReader reader;
-    if (!reader.open(toPath(workFile)))
-        return;
-    Text line;
-    Text key;
-    while (!reader.atEnd()) {
-        reader.readLine(line);
-        if (!indexEntryKey(line, key))
-            continue;
-        if (guide.IndexEntryList.size() == slots) {
-            noteLimitReached(guide, LimitKind::IndexEntryList);
-            continue;
+    std::vector<Text> lines;
+    std::string bytes;
+    const auto readBack = [&](TextView line) {
+        bytes.clear();
+        appendCp1252(bytes, line);
+        bytes += "\r\n";
+        std::size_t position = 0;
+        while (position < bytes.size()) {
+            const std::size_t length = scan::findLineEnd(bytes.data() + position, bytes.size() - position);
+            Text& readLine = lines.emplace_back(length, u'\0');
+            scan::decodeBytes(bytes.data() + position, length, readLine.data(), cp1252::kDecode.data());
+            position += length;
+            const char terminator = bytes[position++];
+            if (terminator == '\r' && position < bytes.size() && bytes[position] == '\n')
+                ++position;
         }
-        guide.IndexEntryList.push_back({ key, line });
-    }
-}
-
-void writeIndexPage(const GuideState& guide, const Text& workFile)
-{
-    LineWriter indexPage(toPath(guide.pageSetFolder + u'/' + page::IndexPageName));
-    LineReader reader;
-    if (reader.open(toPath(workFile))) {
-        Text line;
-        while (!reader.atEnd()) {
-            reader.readLine(line);
-            indexPage.writeLine(line);
-            if (line == page::StartDataMarker)
-                break;
-        }
-    }
-    for (const IndexEntry& entry : guide.IndexEntryList)
-        indexPage.writeLine(indexPageLine(entry.line));
-    writePageFooter(indexPage);
-    indexPage.close();
+    };
+    forEachPageHeadLine(u"<title>" + Text(filePart(run.program.GuidePath)) + u" INDEX</title>", readBack);
+    readBack(u"Generated and sorted alphabetically by " + Text(ApplicationName) + u" for all buttons detected.");
+    readBack(u"Note: May display unpredicted results, due to some guides not following standards.");
+    readBack(page::StartDataMarker);
+    return lines;
 }
 
 } // namespace
@@ -141,28 +127,50 @@ Text indexPageLine(TextView line)
     return shortened;
 }
 
-void openIndexWorkFile(RunContext& run, LineWriter& workFile)
+IndexPageBuilder::IndexPageBuilder(RunContext& run)
+    : m_run(run)
 {
-    workFile.open(toPath(workFilePath(run.guide)));
-    writePageHead(workFile, u"<title>" + Text(filePart(run.program.GuidePath)) + u" INDEX</title>");
-    workFile.writeLine(
-        u"Generated and sorted alphabetically by " + Text(ApplicationName) + u" for all buttons detected.");
-    workFile.writeLine(u"Note: May display unpredicted results, due to some guides not following standards.");
-    workFile.writeLine(page::StartDataMarker);
+    m_run.guide.IndexEntryList.clear();
+    for (const Text& line : headLinesReadBack(run))
+        add(line);
 }
 
-void finishIndexPage(RunContext& run, LineWriter& workFile)
+void IndexPageBuilder::addLine(Text line)
 {
-    GuideState& guide = run.guide;
-    writePageFooter(workFile);
-    workFile.close();
+    add(line);
+}
 
-    const Text path = workFilePath(guide);
-    guide.IndexEntryList.clear();
-    collectEntries(guide, path);
+void IndexPageBuilder::add(TextView line)
+{
+    Text key;
+    if (!indexEntryKey(line, key))
+        return;
+    std::vector<IndexEntry>& entries = m_run.guide.IndexEntryList;
+    if (entries.size() == static_cast<std::size_t>(capacity::IndexEntryList) + 1) {
+        m_refused = true;
+        return;
+    }
+    entries.push_back({ std::move(key), Text(line) });
+}
+
+void IndexPageBuilder::finish()
+{
+    GuideState& guide = m_run.guide;
+    if (m_refused)
+        noteLimitReached(guide, LimitKind::IndexEntryList);
     sortIndexEntries(guide.IndexEntryList);
-    writeIndexPage(guide, path);
-    removeFile(path);
+
+    LineWriter indexPage(toPath(guide.pageSetFolder + u'/' + page::IndexPageName));
+    for (const Text& line : headLinesReadBack(m_run)) {
+        indexPage.writeLine(line);
+        if (line == page::StartDataMarker)
+            break;
+    }
+    for (const IndexEntry& entry : guide.IndexEntryList)
+        indexPage.writeLine(indexPageLine(entry.line));
+    writePageFooter(indexPage);
+    indexPage.close();
+    removeFile(guide.pageSetFolder + u'/' + IndexWorkFileName);
 }
 
 } // namespace tessarine::convert

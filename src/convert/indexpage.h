@@ -6,29 +6,44 @@
 
 namespace tessarine::convert {
 
-class LineWriter;
 struct IndexEntry;
 struct RunContext;
 
+// The work file of earlier versions, which an interrupted run could leave in the PageSet folder.
 inline constexpr char16_t IndexWorkFileName[] = u"guide_index.temp";
 
-// Creates "guide_index.temp" in the PageSet folder, replacing an older one, and writes its head. When
-// the file cannot be created the writer stays closed and swallows the lines; the run goes on.
-void openIndexWorkFile(RunContext& run, LineWriter& workFile);
+// Builds "guide_index.html": the page head, then an entry for every button line the second pass
+// lists, sorted by label. The lines are what a work file written line by line and read back would
+// give: the head's lines read back as the line reader splits them (a guide file name may hold a line
+// end), and their entries come first.
+class IndexPageBuilder {
+public:
+    // Starts the IndexEntryList anew with the entries of the head.
+    explicit IndexPageBuilder(RunContext& run);
 
-// Writes the tail of the work file, builds "guide_index.html" from its button lines sorted by label,
-// and deletes the work file. Buttons beyond the capacity of the IndexEntryList are left out of the
-// page, with one warning. Nothing here is reported to the user.
-void finishIndexPage(RunContext& run, LineWriter& workFile);
+    // A button line of a page, in page order; a line without "value=\"" gives no entry, nor one
+    // beyond the capacity of the IndexEntryList.
+    void addLine(Text line);
 
-// The sort key of a work-file line: the text after its first "value=\"" with every "&nbsp;" removed,
+    // Sorts the entries and writes the page, and removes a work file left by an earlier run.
+    // Buttons left out for the capacity get one warning. Nothing here is reported to the user.
+    void finish();
+
+private:
+    void add(TextView line);
+
+    RunContext& m_run;
+    bool m_refused = false;
+};
+
+// The sort key of a button line: the text after its first "value=\"" with every "&nbsp;" removed,
 // up to the next double quote. False for a line without "value=\"", which gives no entry.
 bool indexEntryKey(TextView line, Text& key);
 
 // Orders the entries by key + "|" + line, comparing UTF-16 code units; equal texts keep their order.
 void sortIndexEntries(std::vector<IndexEntry>& entries);
 
-// A work-file line as the index page lists it: "&nbsp;" becomes a blank, then up to 153 blanks right
+// A button line as the index page lists it: "&nbsp;" becomes a blank, then up to 153 blanks right
 // after each double quote are dropped (17 replacements, from a quote and 17 blanks down to one).
 Text indexPageLine(TextView line);
 

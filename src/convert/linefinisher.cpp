@@ -3,6 +3,7 @@
 #include "linewriter.h"
 #include "pageformat.h"
 #include "pagewriter.h"
+#include "paths.h"
 #include "state.h"
 
 #include <utility>
@@ -148,11 +149,15 @@ void LineFinisher::work()
         for (std::size_t i = 0; i < batch.count; ++i) {
             Job& job = batch.jobs[i];
             switch (job.kind) {
-            case Job::Kind::OpenPage:
-                page.open(job.path);
+            case Job::Kind::OpenPage: {
+                bool readsBack = false;
+                page.openReadingBack(job.path, readsBack);
+                if (readsBack)
+                    m_readablePages.push_back(fromPath(job.path.filename()));
                 writePageHead(page, job.text);
                 page.writeLine(page::StartDataMarker);
                 break;
+            }
             case Job::Kind::Line:
                 finishBodyLine(m_program, m_warnings, job.finish, job.text);
                 page.writeLine(job.text);

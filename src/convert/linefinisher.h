@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tessarine::convert {
@@ -46,6 +47,9 @@ public:
 
     // Returns once every line handed over so far is finished and written.
     void wait();
+    // Hands out the file names of the pages created so far that read back (see
+    // LineWriter::openReadingBack), in the order they were opened. Call after wait().
+    [[nodiscard]] std::vector<Text> takeReadablePages() { return std::move(m_readablePages); }
 
 private:
     struct Job {
@@ -84,6 +88,8 @@ private:
     std::uint64_t m_handedOver = 0;
     std::uint64_t m_finished = 0;
     bool m_stopping = false;
+    // Only the finisher's thread adds to it.
+    std::vector<Text> m_readablePages;
     std::thread m_thread;
 };
 

@@ -2,44 +2,73 @@
 
 #include "cp1252.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tessarine::convert {
 
 namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
-}
+// As a C stream opened with "wb" would create it.
+constexpr int kCreateFlags = O_CREAT | O_TRUNC | O_CLOEXEC;
+constexpr mode_t kCreateMode = 0666;
+} // namespace
 
 bool LineWriter::open(const std::filesystem::path& path)
 {
     close();
     m_failed = false;
-    m_file = std::fopen(path.c_str(), "wb");
-    // The writer gathers whole blocks itself: a stream buffer would only copy them once more (and
-    // cost an allocation and a stat per file).
-    if (m_file != nullptr)
-        std::setvbuf(m_file, nullptr, _IONBF, 0);
-    return m_file != nullptr;
+    m_descriptor = ::open(path.c_str(), O_WRONLY | kCreateFlags, kCreateMode);
+    return isOpen();
+}
+
+bool LineWriter::openReadingBack(const std::filesystem::path& path, bool& readsBack)
+{
+    close();
+    m_failed = false;
+    readsBack = false;
+    m_descriptor = ::open(path.c_str(), O_RDWR | kCreateFlags, kCreateMode);
+    // A file this program may write but not read is still written.
+    if (!isOpen())
+        return open(path);
+    struct stat status {};
+    readsBack = ::fstat(m_descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    return true;
 }
 
 bool LineWriter::close()
 {
-    if (m_file == nullptr)
+    if (!isOpen())
         return false;
-    if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+    flush();
+    if (::close(m_descriptor) != 0)
         m_failed = true;
-    m_buffer.clear();
-    if (std::fclose(m_file) != 0)
-        m_failed = true;
-    m_file = nullptr;
+    m_descriptor = -1;
     return !m_failed;
+}
+
+void LineWriter::flush()
+{
+    std::string_view rest(m_buffer);
+    while (!rest.empty() && !m_failed) {
+        const ssize_t count = ::write(m_descriptor, rest.data(), rest.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            m_failed = true;
+        else
+            rest.remove_prefix(static_cast<std::size_t>(count));
+    }
+    m_buffer.clear();
 }
 
 void LineWriter::flushIfFull()
 {
-    if (m_buffer.size() < kFlushSize)
-        return;
-    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
-        m_failed = true;
-    m_buffer.clear();
+    if (m_buffer.size() >= kFlushSize)
+        flush();
 }
 
 void LineWriter::writeLine(TextView line)

@@ -2,7 +2,6 @@
 
 #include "text.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,9 +19,12 @@ public:
     LineWriter& operator=(const LineWriter&) = delete;
 
     bool open(const std::filesystem::path& path);
+    // Opens like open(), with the file open for reading too; `readsBack` tells whether it is a
+    // regular file, which this program can then read back.
+    bool openReadingBack(const std::filesystem::path& path, bool& readsBack);
     // Returns false when the file could not be opened or a write failed.
     bool close();
-    [[nodiscard]] bool isOpen() const { return m_file != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
 
     void writeLine(TextView line);
     void writeBytesLine(std::string_view bytes);
@@ -30,9 +32,10 @@ public:
     void writeBytes(std::string_view bytes);
 
 private:
+    void flush();
     void flushIfFull();
 
-    std::FILE* m_file = nullptr;
+    int m_descriptor = -1;
     std::string m_buffer;
     bool m_failed = false;
 };

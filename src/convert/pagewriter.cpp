@@ -41,19 +41,7 @@ Text pageTitleLine(TextView guideFileName, const NodeLineTitles& titles)
 
 void writePageHead(LineWriter& page, TextView titleLine)
 {
-    page.writeLine(u"<html>");
-    page.writeLine(u"<head>");
-    page.writeLine(u"");
-    page.writeLine(page::convertedWithLine());
-    page.writeLine(page::updatePageLine());
-    page.writeLine(u"");
-    page.writeLine(titleLine);
-    page.writeLine(page::MetaLine);
-    page.writeLine(page::StylesheetLine);
-    page.writeLine(u"</head>");
-    page.writeLine(u"<body>");
-    page.writeLine(u"<form>");
-    page.writeLine(u"<pre>");
+    forEachPageHeadLine(titleLine, [&](TextView line) { page.writeLine(line); });
 }
 
 void writePageFooter(LineWriter& page)

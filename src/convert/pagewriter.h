@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pageformat.h"
 #include "text.h"
 
 namespace tessarine::convert {
@@ -20,7 +21,24 @@ NodeLineTitles nodeLineTitles(TextView nodeLine);
 Text pageTitleLine(TextView guideFileName, const NodeLineTitles& titles);
 
 // The head every generated page shares, "<html>" to "<pre>", with its title line; the start-of-data
-// marker follows it on node pages, the index page's two note lines come first.
+// marker follows it on node pages, the index page's two note lines come first. Each line is handed
+// to `write` in turn.
+template <typename Write> void forEachPageHeadLine(TextView titleLine, Write write)
+{
+    write(u"<html>");
+    write(u"<head>");
+    write(u"");
+    write(page::convertedWithLine());
+    write(page::updatePageLine());
+    write(u"");
+    write(titleLine);
+    write(page::MetaLine);
+    write(page::StylesheetLine);
+    write(u"</head>");
+    write(u"<body>");
+    write(u"<form>");
+    write(u"<pre>");
+}
 void writePageHead(LineWriter& page, TextView titleLine);
 // "<!-- End actual data -->" and the closing tags.
 void writePageFooter(LineWriter& page);

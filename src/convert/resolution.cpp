@@ -75,7 +75,7 @@ std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& r
     return anchorLines;
 }
 
-// What the scan of one page found, in page order: the index work file's lines, and the buttons whose
+// What the scan of one page found, in page order: the index lines, and the buttons whose
 // target page cannot be read (target and line).
 struct PageScan {
     std::vector<Text> indexLines;
@@ -93,14 +93,16 @@ struct PageScan {
 
 // Pages larger than this are anchored and scanned on the thread that reports them, handing over what
 // each line holds at once, so memory stays bounded whatever a page's size.
-constexpr std::int64_t kLargestPageScannedAhead = std::int64_t { 1 } << 20;
+constexpr std::uint64_t kLargestPageScannedAhead = std::uint64_t { 1 } << 20;
 
 // Pages of the PageSet folder found readable, shared by the scanners of both threads. Pages are not
 // deleted during the pass, so a page found readable once stays so.
 class ReadablePages {
 public:
-    explicit ReadablePages(const Text& pageSetFolder)
+    // `written` names pages known to read back, which are not asked about again.
+    ReadablePages(const Text& pageSetFolder, const std::vector<Text>& written)
         : m_pageSetFolder(pageSetFolder)
+        , m_pages(written.begin(), written.end())
     {
     }
 
@@ -140,7 +142,7 @@ private:
     std::unordered_set<Text, Hash, std::equal_to<>> m_pages;
 };
 
-// Tests the target of every button and keeps every button piece for the index work file.
+// Tests the target of every button and keeps every button piece for the index.
 class ButtonScanner {
 public:
     explicit ButtonScanner(ReadablePages& readablePages)
@@ -302,41 +304,50 @@ bool writeWhole(int descriptor, std::string_view bytes, off_t offset)
     return true;
 }
 
-enum class WholePage { CannotOpen, TooLarge, Read };
+enum class WholePage { CannotOpen, TooLarge, Deferred, Read };
 
 // Opens a page and reads it whole into `bytes`, leaving `descriptor` open. A page that is no regular
-// file or is larger than kLargestPageInPlace is not read (and its descriptor closed). `complete` is
-// false when a read error ended the page early, as it would for the line reader.
-WholePage readWholePage(const Text& pagePath, int flags, int& descriptor, std::string& bytes, bool& complete)
+// file or is larger than kLargestPageInPlace is not read (and its descriptor closed), nor is a
+// regular one larger than `deferAbove`. `complete` is false when a read error ended the page early,
+// as it would for the line reader.
+WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbove, int& descriptor,
+    std::string& bytes, bool& complete)
 {
     descriptor = ::open(toPath(pagePath).c_str(), flags | O_CLOEXEC);
     if (descriptor < 0)
         return WholePage::CannotOpen;
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || static_cast<std::uint64_t>(status.st_size) > kLargestPageInPlace) {
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (!regular || size > deferAbove || size > kLargestPageInPlace) {
         ::close(descriptor);
         descriptor = -1;
-        return WholePage::TooLarge;
+        return regular && size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
     }
     bytes.assign(static_cast<std::size_t>(status.st_size), '\0');
     complete = readWhole(descriptor, bytes);
     return WholePage::Read;
 }
 
+// How a page was worked through in memory: done, left for the line-by-line way, or left alone as
+// larger than the caller takes.
+enum class InMemory { Done, NotThisWay, Deferred };
+
 // Anchors a page without a second file: the lines before the first anchor stay where they are, and
 // the rest is written again, anchors included. The part that lies beyond the old end goes first, so
 // a full disk leaves the page as it was (cut back to its old size); the rest then only overwrites
-// bytes the page already had. False, with nothing done, when the page is not one to anchor this way.
-bool anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchorLines, ButtonScanner& scanner)
+// bytes the page already had.
+InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchorLines,
+    std::uint64_t deferAbove, ButtonScanner& scanner)
 {
     int descriptor = -1;
     std::string bytes;
     // A page that was not read whole (a read error ends it there, as for the line reader) is scanned
     // as far as it was read and left as it is.
     bool whole = false;
-    if (readWholePage(pagePath, O_RDWR, descriptor, bytes, whole) != WholePage::Read)
-        return false;
+    const WholePage read = readWholePage(pagePath, O_RDWR, deferAbove, descriptor, bytes, whole);
+    if (read != WholePage::Read)
+        return read == WholePage::Deferred ? InMemory::Deferred : InMemory::NotThisWay;
 
     // Decoding a byte and encoding it again gives the byte back, so lines are compared and copied as
     // bytes; only those holding a button are decoded, for the scanner.
@@ -389,21 +400,27 @@ bool anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchor
             static_cast<void>(::ftruncate(descriptor, static_cast<off_t>(bytes.size())));
     }
     ::close(descriptor);
-    return true;
+    return InMemory::Done;
 }
 
 // Scans a page without anchors: only its lines that hold a button marker are decoded and handed to
-// the scanner, found in the page's bytes (the marker encodes byte for byte). False, with nothing
-// done, when the page is not one to read whole.
-bool scanInMemory(const Text& pagePath, ButtonScanner& scanner)
+// the scanner, found in the page's bytes (the marker encodes byte for byte).
+InMemory scanInMemory(const Text& pagePath, std::uint64_t deferAbove, ButtonScanner& scanner)
 {
     int descriptor = -1;
     std::string bytes;
     bool whole = false;
-    const WholePage read = readWholePage(pagePath, O_RDONLY, descriptor, bytes, whole);
-    // A page that cannot be read has nothing to scan.
-    if (read != WholePage::Read)
-        return read == WholePage::CannotOpen;
+    switch (readWholePage(pagePath, O_RDONLY, deferAbove, descriptor, bytes, whole)) {
+    case WholePage::CannotOpen:
+        // A page that cannot be read has nothing to scan.
+        return InMemory::Done;
+    case WholePage::TooLarge:
+        return InMemory::NotThisWay;
+    case WholePage::Deferred:
+        return InMemory::Deferred;
+    case WholePage::Read:
+        break;
+    }
     ::close(descriptor);
 
     const std::string marker = encodeCp1252(page::ButtonMarker);
@@ -419,19 +436,25 @@ bool scanInMemory(const Text& pagePath, ButtonScanner& scanner)
         scanner.scanLine(line);
         from = end;
     }
-    return true;
+    return InMemory::Done;
 }
 
-void resolvePage(const GuideState& guide, std::int32_t pageNumber,
-    const std::vector<std::int32_t>& anchorLines, ButtonScanner& scanner)
+constexpr std::uint64_t kNoPageDeferred = UINT64_MAX;
+
+// Anchors and scans a page; false, with nothing done, when it is a regular file larger than
+// `deferAbove`.
+bool resolvePage(const GuideState& guide, std::int32_t pageNumber,
+    const std::vector<std::int32_t>& anchorLines, ButtonScanner& scanner, std::uint64_t deferAbove = kNoPageDeferred)
 {
     const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
-    if (anchorLines.empty() ? scanInMemory(pagePath, scanner) : anchorInPlace(pagePath, anchorLines, scanner))
-        return;
+    const InMemory inMemory = anchorLines.empty() ? scanInMemory(pagePath, deferAbove, scanner)
+                                                  : anchorInPlace(pagePath, anchorLines, deferAbove, scanner);
+    if (inMemory != InMemory::NotThisWay)
+        return inMemory == InMemory::Done;
     LineReader page;
     // A page that cannot be read has nothing to anchor or scan; it stays as it is.
     if (!page.open(toPath(pagePath)))
-        return;
+        return true;
     std::optional<AnchoredCopy> copy;
     std::int64_t pageSize = 0;
     if (!anchorLines.empty()) {
@@ -449,6 +472,7 @@ void resolvePage(const GuideState& guide, std::int32_t pageNumber,
     page.close();
     if (copy)
         copy->replacePage(pagePath, pageSize);
+    return true;
 }
 
 // A ".htmltemp" file left by an interrupted earlier run is garbage: its page has been written anew.
@@ -467,7 +491,7 @@ void removeStaleTempFiles(const Text& folder)
 
 } // namespace
 
-void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
+void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLine)
 {
     GuideState& guide = run.guide;
     removeStaleTempFiles(guide.pageSetFolder);
@@ -485,16 +509,12 @@ void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
     }
 
     // Pages are anchored and scanned on two threads, each page on its own; what a scan finds goes to
-    // the index work file and the warnings here, in page order, as one thread would have given it.
+    // the index and the warnings here, in page order, as one thread would have given it.
     const auto resolve = [&](std::size_t i, ButtonScanner& scanner, PageScan& scan) {
         scan.clear();
-        if (fileSize(guide.pageSetFolder + u'/' + page::pageFileName(static_cast<std::int32_t>(i) + 1))
-            > kLargestPageScannedAhead) {
-            scan.deferred = true;
-            return;
-        }
         scanner.scanInto(scan);
-        resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], scanner);
+        scan.deferred = !resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], scanner,
+            kLargestPageScannedAhead);
     };
     const auto reportFindings = [&](PageScan& scan) {
         for (const auto& [target, line] : scan.unreadableTargets) {
@@ -502,11 +522,11 @@ void runResolutionPass(RunContext& run, LineWriter& indexWorkFile)
                                             u"Pages might be skewed!\nCheck warnings!");
             guide.warningList.add(u"Guide have linking problem/skewed in file: '" + target + u" Debug: " + line);
         }
-        for (const Text& indexLine : scan.indexLines)
-            indexWorkFile.writeLine(indexLine);
+        for (Text& indexLine : scan.indexLines)
+            listLine(std::move(indexLine));
         scan.clear();
     };
-    ReadablePages readablePages(guide.pageSetFolder);
+    ReadablePages readablePages(guide.pageSetFolder, guide.pagesWritten);
     ButtonScanner largePageScanner(readablePages);
     const auto report = [&](std::size_t i, PageScan& scan) {
         if (anchorListFull[i])

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "text.h"
+
+#include <functional>
+
 namespace tessarine::convert {
 
-class LineWriter;
 struct RunContext;
 
 // The second pass over the written pages 1 to PageCount. Each page that ButtonRefList rows name gets
 // an anchor line "<a name=\"N\"></a>" before every body line N that a link names (the end-of-data
 // marker counts as the line after the last body line); the rows taken are emptied, rows naming no
 // page of the guide stay. Every button piece of every page of more than 20 characters (up to its
-// first ">") goes to the index work file as one line, and a button whose target page cannot be read
+// first ">") is handed to `listLine`, in page order, and a button whose target page cannot be read
 // shows the "Warning!" box and appends a warning after the sorted ones.
 //
 // A page is rewritten into "NNNN.htmltemp" and renamed over the page only once the copy is complete,
 // so a page that cannot be read or written keeps its first-pass content; no ".htmltemp" file is left.
-void runResolutionPass(RunContext& run, LineWriter& indexWorkFile);
+void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLine);
 
 } // namespace tessarine::convert

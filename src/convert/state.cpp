@@ -18,6 +18,7 @@ void ResetGuideTables(GuideState& guide)
     guide.warningList.clear();
     guide.sortedWarningCount = 0;
     guide.IndexEntryList.clear();
+    guide.pagesWritten.clear();
     guide.guideInfoLimitNoted = false;
     guide.nodeLimitNoted = false;
     guide.pageLimitNoted = false;

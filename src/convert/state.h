@@ -91,6 +91,9 @@ struct GuideState {
     LinkState linkState;
 
     std::vector<IndexEntry> IndexEntryList;
+    // File names of the pages this conversion created as regular files that read back: the second
+    // pass takes them for readable without asking the file system again.
+    std::vector<Text> pagesWritten;
 
     // Limits met in this conversion; each is reported once.
     bool guideInfoLimitNoted = false;

@@ -183,20 +183,19 @@ std::string indexPageBytes(const std::vector<std::string>& entries)
     return testing::crlfLines(indexPageLines(entries));
 }
 
-// Writes the work file the way the run does, with these button lines in the middle.
-void buildIndex(PageSetFixture& fixture, const std::vector<std::string>& workLines)
+// Builds the index the way the run does, from these button lines (page bytes).
+void buildIndex(PageSetFixture& fixture, const std::vector<std::string>& buttonLines)
 {
-    LineWriter workFile;
-    openIndexWorkFile(fixture.run, workFile);
-    for (const std::string& line : workLines)
-        workFile.writeBytesLine(line);
-    finishIndexPage(fixture.run, workFile);
+    IndexPageBuilder index(fixture.run);
+    for (const std::string& line : buttonLines)
+        index.addLine(decodeCp1252(line));
+    index.finish();
 }
 
-TEST(IndexPage, IsBuiltSortedFromTheWorkFileWhichIsThenDeleted)
+TEST(IndexPage, IsBuiltSortedFromTheButtonLines)
 {
     PageSetFixture fixture;
-    // Left from an earlier run: both are replaced.
+    // Left from an earlier run: the page is replaced, an old work file removed.
     testing::writeBytes(fixture.folder() / "guide_index.temp", "old work file\r\n<!-- Start actual data -->\r\n");
     testing::writeBytes(fixture.folder() / "guide_index.html", "old index");
 
@@ -255,12 +254,31 @@ TEST(IndexPage, ButtonsBeyondTheCapacityAreLeftOutWithOneWarning)
     EXPECT_TRUE(contains(fixture.guide.warningList.entries()[0], u"the index holds"));
 }
 
-TEST(IndexPage, AFolderThatCannotTakeTheWorkFileStillEndsTheRun)
+// The head's lines are listed as a file holding them would read back: a guide file name with a line
+// feed splits the title line, and a part holding "value=\"" becomes an entry, sorted with the rest.
+TEST(IndexPage, TheHeadReadsBackAsLinesSplitAtLineEnds)
+{
+    PageSetFixture fixture;
+    fixture.program.GuidePath = fixture.root.text() + u"odd\nvalue=\"Q\".guide";
+    buildIndex(fixture, { kStart + "0001.html'\" value=\"R\">" });
+
+    std::vector<std::string> expected = indexPageLines(
+        { "value=\"Q\".guide INDEX</title>",
+            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0001.html'\"value=\"R\">" });
+    const auto title = std::find(expected.begin(), expected.end(), "<title>demo.guide INDEX</title>");
+    ASSERT_NE(title, expected.end());
+    *title = "value=\"Q\".guide INDEX</title>";
+    expected.insert(title, "<title>odd");
+    EXPECT_EQ(testing::readBytes(fixture.folder() / "guide_index.html"), testing::crlfLines(expected));
+    ASSERT_EQ(fixture.guide.IndexEntryList.size(), 2u);
+    EXPECT_EQ(fixture.guide.IndexEntryList[0].key, u"Q");
+}
+
+TEST(IndexPage, AFolderThatCannotTakeThePageStillEndsTheRun)
 {
     PageSetFixture fixture;
     fixture.guide.pageSetFolder = fromPath(fixture.root.path() / "missing" / "demo_HTML");
     buildIndex(fixture, { kStart + "0001.html'\" value=\"x\">" });
-    EXPECT_TRUE(fixture.guide.IndexEntryList.empty());
     EXPECT_FALSE(fs::exists(fixture.root.path() / "missing"));
 }
 

@@ -8,6 +8,8 @@
 
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace tessarine::convert {
 namespace {
 
@@ -61,12 +63,17 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
         pages.openPage(folder.path() / "missing" / "page", u"<title>t</title>");
         pages.writeBytesLine("lost");
         pages.closePage();
+        // Written, but no page that reads back.
+        ASSERT_EQ(::mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
+        pages.openPage(folder.path() / "fifo", u"<title>t</title>");
+        pages.closePage();
         pages.openPage(folder.path() / "last", u"<title>t</title>");
         Text end = u"end";
         pages.finishLine(end, asRead);
         pages.closePage();
         pages.wait();
         EXPECT_EQ(bodyLines(testing::readBytes(folder.path() / "last")), std::vector<std::string> { "end" });
+        EXPECT_EQ(pages.takeReadablePages(), (std::vector<Text> { u"page0", u"page1", u"page2", u"last" }));
     }
     for (int page = 0; page < 3; ++page) {
         const std::vector<std::string> lines = bodyLines(testing::readBytes(folder.path() / ("page" + std::to_string(page))));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversionrun.h"
+#include "cp1252.h"
 #include "linewriter.h"
 #include "resolution.h"
 #include "testsupport.h"
@@ -58,15 +59,12 @@ struct PageSetFixture {
         guide.LineRefsPresent = true;
     }
 
-    // Runs the pass alone, with the index lines going to a plain file; returns those lines.
+    // Runs the pass alone; returns the index lines it lists, as page bytes.
     std::vector<std::string> runPass()
     {
-        const std::filesystem::path indexLines = root.path() / "index-lines.txt";
-        {
-            convert::LineWriter writer(indexLines);
-            convert::runResolutionPass(run, writer);
-        }
-        return fileLines(indexLines);
+        std::vector<std::string> indexLines;
+        convert::runResolutionPass(run, [&](convert::Text line) { indexLines.push_back(convert::encodeCp1252(line)); });
+        return indexLines;
     }
 };
 
