@@ -11,7 +11,6 @@
 #include "warnings.h"
 
 #include <algorithm>
-#include <numeric>
 #include <thread>
 
 namespace tessarine::convert {
@@ -62,37 +61,113 @@ bool indexEntryKey(TextView line, Text& key)
     return true;
 }
 
+namespace {
+
+// An entry's sort text is its key, "|" and its line, compared without being joined: the three parts
+// of each side are walked together. Negative, zero or positive as a's text is less, equal or greater.
+int compareSortTexts(const IndexEntry& a, const IndexEntry& b)
+{
+    static constexpr char16_t kBar[] = u"|";
+    const TextView left[] = { a.key, TextView(kBar, 1), a.line };
+    const TextView right[] = { b.key, TextView(kBar, 1), b.line };
+    std::size_t leftPart = 0;
+    std::size_t rightPart = 0;
+    std::size_t leftAt = 0;
+    std::size_t rightAt = 0;
+    for (;;) {
+        while (leftPart < 3 && leftAt == left[leftPart].size()) {
+            ++leftPart;
+            leftAt = 0;
+        }
+        while (rightPart < 3 && rightAt == right[rightPart].size()) {
+            ++rightPart;
+            rightAt = 0;
+        }
+        if (leftPart == 3 || rightPart == 3)
+            return (leftPart == 3 ? 0 : 1) - (rightPart == 3 ? 0 : 1);
+        const std::size_t span = std::min(left[leftPart].size() - leftAt, right[rightPart].size() - rightAt);
+        const char16_t* leftUnits = left[leftPart].data() + leftAt;
+        const char16_t* rightUnits = right[rightPart].data() + rightAt;
+        const std::size_t at = scan::firstDifference(leftUnits, rightUnits, span);
+        if (at < span)
+            return leftUnits[at] < rightUnits[at] ? -1 : 1;
+        leftAt += span;
+        rightAt += span;
+    }
+}
+
+// An entry to sort: the first eight units of its sort text packed in two words (zeros past its
+// end), which decide most comparisons without reading the entry, and its position.
+struct SortItem {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::size_t index = 0;
+};
+
+SortItem sortItem(const IndexEntry& entry, std::size_t index)
+{
+    SortItem item;
+    item.index = index;
+    std::size_t packed = 0;
+    const auto pack = [&](TextView part) {
+        for (std::size_t i = 0; i < part.size() && packed < 8; ++i, ++packed) {
+            std::uint64_t& word = packed < 4 ? item.high : item.low;
+            word |= std::uint64_t { part[i] } << (48 - 16 * (packed % 4));
+        }
+    };
+    pack(entry.key);
+    pack(u"|");
+    pack(entry.line);
+    return item;
+}
+
+} // namespace
+
 void sortIndexEntries(std::vector<IndexEntry>& entries)
 {
-    std::vector<Text> sortTexts(entries.size());
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t { 0 });
-    const auto less = [&](std::size_t a, std::size_t b) { return lessInCodeUnits(sortTexts[a], sortTexts[b]); };
-    // Sorts the positions from `first` to `last` by their joined texts, made here.
+    std::vector<SortItem> items(entries.size());
+    // Equal sort texts keep their order by their positions, so the order is that of a stable sort.
+    const auto less = [&](const SortItem& a, const SortItem& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const int order = compareSortTexts(entries[a.index], entries[b.index]);
+        return order != 0 ? order < 0 : a.index < b.index;
+    };
     const auto sortPart = [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
-            sortTexts[i] = entries[i].key + u'|' + entries[i].line;
-        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(first),
-            order.begin() + static_cast<std::ptrdiff_t>(last), less);
+            items[i] = sortItem(entries[i], i);
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(first), items.begin() + static_cast<std::ptrdiff_t>(last),
+            less);
     };
-    // A large index is sorted in two halves on two threads and merged; each step is stable and the
-    // merge puts the first half first among equals, so the order is that of one stable sort.
+    // A large index is sorted in two halves on two threads and merged.
     constexpr std::size_t kSortedInHalvesFrom = 4096;
-    if (order.size() >= kSortedInHalvesFrom) {
-        const std::size_t middle = order.size() / 2;
+    if (items.size() >= kSortedInHalvesFrom) {
+        const std::size_t middle = items.size() / 2;
         std::thread firstHalf([&] { sortPart(0, middle); });
-        sortPart(middle, order.size());
+        sortPart(middle, items.size());
         firstHalf.join();
-        std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(middle), order.end(), less);
+        std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(middle), items.end(), less);
     } else {
-        sortPart(0, order.size());
+        sortPart(0, items.size());
     }
 
-    std::vector<IndexEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const std::size_t i : order)
-        sorted.push_back(std::move(entries[i]));
-    entries = std::move(sorted);
+    // Each entry is moved to its place along the cycles of the order, without a second list.
+    std::vector<bool> placed(entries.size());
+    for (std::size_t start = 0; start < entries.size(); ++start) {
+        if (placed[start])
+            continue;
+        IndexEntry held = std::move(entries[start]);
+        std::size_t to = start;
+        for (std::size_t from = items[to].index; from != start; from = items[to].index) {
+            entries[to] = std::move(entries[from]);
+            placed[to] = true;
+            to = from;
+        }
+        entries[to] = std::move(held);
+        placed[to] = true;
+    }
 }
 
 Text indexPageLine(TextView line)

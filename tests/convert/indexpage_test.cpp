@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndexOrderTest,
         // "|" sorts after letters and digits, also inside a label.
         OrderCase { "barInLabel", { { u"a|b", u"1" }, { u"a", u"2" }, { u"ab", u"3" } }, { u"3", u"2", u"1" } },
         // Code units, not code points: U+FF21 sorts after the surrogate U+D800.
-        OrderCase { "codeUnits", { { u"\uFF21", u"wide" }, { u"\U00010000", u"astral" } }, { u"astral", u"wide" } }),
+        OrderCase { "codeUnits", { { u"\uFF21", u"wide" }, { u"\U00010000", u"astral" } }, { u"astral", u"wide" } },
+        // A text that another one continues sorts first, however long their common start.
+        OrderCase { "longCommonStart", { { u"Main Menu", u"line two" }, { u"Main Menu", u"line" } }, { u"line", u"line two" } }),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(IndexOrder, EntriesWithEqualSortTextsKeepTheirOrder)
@@ -136,14 +138,15 @@ TEST(IndexOrder, EntriesWithEqualSortTextsKeepTheirOrder)
 }
 
 // Entries built from few units, so that keys run into bars, prefixes and the lines' own units: the
-// order is that of the joined texts, equal ones kept in their order.
+// order is that of the joined texts, equal ones kept in their order. A quarter of the texts are long
+// enough to be told apart only past their first eight units.
 TEST(IndexOrder, IsTheStableOrderOfTheJoinedTexts)
 {
     std::mt19937 random(8);
     const std::u16string units = u"ab|0\uFF21\xE9";
     const auto text = [&] {
         Text result;
-        for (auto length = random() % 4; length > 0; --length)
+        for (auto length = random() % 4 + (random() % 4 == 0 ? 8 : 0); length > 0; --length)
             result += units[random() % units.size()];
         return result;
     };
