@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-webengine-dev libgl-dev libvulkan-dev
-    libancient-dev
+    libancient-dev libjemalloc-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
 )
