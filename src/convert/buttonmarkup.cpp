@@ -317,11 +317,4 @@ void recordLineNumber(GuideState& guide)
     guide.PendingLineNumber.clear();
 }
 
-void placeLineNumber(GuideState& guide, Text& line)
-{
-    if (numericValue(guide.PendingLineNumber) > 0)
-        anchorLineNumber(line, guide.linkState.pageReference, guide.PendingLineNumber);
-    recordLineNumber(guide);
-}
-
 } // namespace tessarine::convert

@@ -43,10 +43,10 @@ void markButtons(Text& line);
 // back) goes; any other quoted target's "}" goes.
 void repairStrayQuotes(Text& line);
 
-// A1: a pending line number goes onto the last page reference of the line and into ButtonRefList.
-void placeLineNumber(GuideState& guide, Text& line);
-// Its two halves, for a line finished apart from the state: the anchor that goes onto the line, and
-// the ButtonRefList row (with the pending number emptied) that goes into the state.
+// A1: a pending line number (one above 0) goes onto the last page reference of the line and into
+// ButtonRefList, in two halves, as the line is finished apart from the state: the anchor that goes
+// onto the line, and the ButtonRefList row (with the pending number emptied) that goes into the
+// state.
 void anchorLineNumber(Text& line, TextView pageReference, TextView lineNumber);
 void recordLineNumber(GuideState& guide);
 

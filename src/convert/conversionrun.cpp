@@ -6,7 +6,6 @@
 #include "linekinds.h"
 #include "linefinisher.h"
 #include "linereader.h"
-#include "linewriter.h"
 #include "macros.h"
 #include "pageformat.h"
 #include "pagewriter.h"

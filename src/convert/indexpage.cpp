@@ -204,18 +204,14 @@ Text indexPageLine(TextView line)
 
 IndexPageBuilder::IndexPageBuilder(RunContext& run)
     : m_run(run)
+    , m_head(headLinesReadBack(run))
 {
     m_run.guide.IndexEntryList.clear();
-    for (const Text& line : headLinesReadBack(run))
-        add(line);
+    for (const Text& line : m_head)
+        addLine(line);
 }
 
 void IndexPageBuilder::addLine(Text line)
-{
-    add(line);
-}
-
-void IndexPageBuilder::add(TextView line)
 {
     Text key;
     if (!indexEntryKey(line, key))
@@ -225,7 +221,7 @@ void IndexPageBuilder::add(TextView line)
         m_refused = true;
         return;
     }
-    entries.push_back({ std::move(key), Text(line) });
+    entries.push_back({ std::move(key), std::move(line) });
 }
 
 void IndexPageBuilder::finish()
@@ -236,7 +232,7 @@ void IndexPageBuilder::finish()
     sortIndexEntries(guide.IndexEntryList);
 
     LineWriter indexPage(toPath(guide.pageSetFolder + u'/' + page::IndexPageName));
-    for (const Text& line : headLinesReadBack(m_run)) {
+    for (const Text& line : m_head) {
         indexPage.writeLine(line);
         if (line == page::StartDataMarker)
             break;

@@ -30,9 +30,9 @@ public:
     void finish();
 
 private:
-    void add(TextView line);
-
     RunContext& m_run;
+    // The head as it reads back, which the page starts with.
+    std::vector<Text> m_head;
     bool m_refused = false;
 };
 

@@ -21,8 +21,8 @@ class WarningList;
 
 // Finishes the page lines of the main pass on a thread of its own and writes them into their pages
 // (creating, writing and closing the files there too), while the converter's thread goes on with the
-// next lines. The last steps of a line need nothing of
-// the state but the TagTable and the warning list, so the converter keeps the order of both:
+// next lines. The last steps of a line need nothing of the state but the TagTable and the warning
+// list, so the converter keeps the order of both:
 //  - every warning it adds waits until the lines handed over before it are finished, so the list
 //    holds its entries in the order one thread would have added them (the finishing steps read and
 //    change its last entry);
@@ -74,7 +74,6 @@ private:
     void handOverIfFull();
     void handOver();
     void work();
-    void run(Batch& batch);
 
     const ProgramState& m_program;
     WarningList& m_warnings;

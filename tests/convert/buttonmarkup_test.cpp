@@ -47,6 +47,14 @@ TEST(ButtonMarkup, QuotingInOnePassGivesTheLinesOfTheRulesOneAfterAnother)
     }
 }
 
+// Both halves of placing a pending line number, as a body line takes them.
+void placeLineNumber(GuideState& guide, Text& line)
+{
+    if (numericValue(guide.PendingLineNumber) > 0)
+        anchorLineNumber(line, guide.linkState.pageReference, guide.PendingLineNumber);
+    recordLineNumber(guide);
+}
+
 TEST(ButtonMarkup, APendingLineNumberGoesOntoTheLastPageReference)
 {
     GuideState guide;

@@ -2,7 +2,6 @@
 
 #include "conversionrun.h"
 #include "cp1252.h"
-#include "linewriter.h"
 #include "resolution.h"
 #include "testsupport.h"
 
