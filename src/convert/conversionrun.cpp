@@ -81,7 +81,7 @@ void runMainPass(RunContext& run)
         examineGuideLine(run, line);
     } while (!guide.atEnd());
     pages.wait();
-    run.guide.pagesWritten = pages.takeReadablePages();
+    run.guide.pagesWritten = pages.takeWrittenPages();
 }
 
 bool chooseFile(RunContext& run)

@@ -1,5 +1,6 @@
 #include "linefinisher.h"
 
+#include "cp1252.h"
 #include "linewriter.h"
 #include "pageformat.h"
 #include "pagewriter.h"
@@ -18,6 +19,8 @@ constexpr std::size_t kBatchJobs = 256;
 constexpr std::size_t kBatchWeight = std::size_t { 64 } << 10;
 // Batches that may wait for the finisher before the converter is held up.
 constexpr std::size_t kMostWaitingBatches = 8;
+// The button lines kept for the second pass, all pages together; pages beyond are read back there.
+constexpr std::size_t kMostKeptBytes = std::size_t { 32 } << 20;
 
 } // namespace
 
@@ -133,9 +136,29 @@ void LineFinisher::wait()
     m_changed.wait(lock, [&] { return m_finished == m_handedOver; });
 }
 
+// Closes the page; one that read back and was written whole keeps its button lines, as long as the
+// budget lasts.
+void LineFinisher::keepButtonLines(LineWriter& page, bool readsBack)
+{
+    const std::uint64_t size = page.bytesWritten();
+    std::string lines;
+    const bool kept = page.takeKeptLines(lines);
+    const bool closedWell = page.close();
+    if (!readsBack || !kept || !closedWell || m_keptBytes + lines.size() > kMostKeptBytes)
+        return;
+    m_keptBytes += lines.size();
+    WrittenPage& record = m_writtenPages.back();
+    record.buttonLinesKept = true;
+    record.size = size;
+    record.buttonLines = std::move(lines);
+}
+
 void LineFinisher::work()
 {
     LineWriter page;
+    const std::string buttonMarker = encodeCp1252(page::ButtonMarker);
+    // The page open in `page` is the last of m_writtenPages.
+    bool pageReadsBack = false;
     for (;;) {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return !m_waiting.empty() || m_stopping; });
@@ -150,10 +173,11 @@ void LineFinisher::work()
             Job& job = batch.jobs[i];
             switch (job.kind) {
             case Job::Kind::OpenPage: {
-                bool readsBack = false;
-                page.openReadingBack(job.path, readsBack);
-                if (readsBack)
-                    m_readablePages.push_back(fromPath(job.path.filename()));
+                page.openReadingBack(job.path, pageReadsBack);
+                if (pageReadsBack) {
+                    m_writtenPages.emplace_back().fileName = fromPath(job.path.filename());
+                    page.keepLinesHolding(buttonMarker);
+                }
                 writePageHead(page, job.text);
                 page.writeLine(page::StartDataMarker);
                 break;
@@ -168,7 +192,8 @@ void LineFinisher::work()
             case Job::Kind::ClosePage:
                 if (page.isOpen())
                     writePageFooter(page);
-                page.close();
+                keepButtonLines(page, pageReadsBack);
+                pageReadsBack = false;
                 break;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bodyloop.h"
+#include "state.h"
 #include "text.h"
 
 #include <condition_variable>
@@ -16,8 +17,8 @@
 
 namespace tessarine::convert {
 
-struct ProgramState;
-class WarningList;
+class LineWriter;
+
 
 // Finishes the page lines of the main pass on a thread of its own and writes them into their pages
 // (creating, writing and closing the files there too), while the converter's thread goes on with the
@@ -47,9 +48,9 @@ public:
 
     // Returns once every line handed over so far is finished and written.
     void wait();
-    // Hands out the file names of the pages created so far that read back (see
-    // LineWriter::openReadingBack), in the order they were opened. Call after wait().
-    [[nodiscard]] std::vector<Text> takeReadablePages() { return std::move(m_readablePages); }
+    // Hands out the pages created so far that read back (see LineWriter::openReadingBack), in the
+    // order they were opened, with their button lines where these were kept. Call after wait().
+    [[nodiscard]] std::vector<WrittenPage> takeWrittenPages() { return std::move(m_writtenPages); }
 
 private:
     struct Job {
@@ -74,6 +75,7 @@ private:
     void handOverIfFull();
     void handOver();
     void work();
+    void keepButtonLines(LineWriter& page, bool readsBack);
 
     const ProgramState& m_program;
     WarningList& m_warnings;
@@ -87,8 +89,9 @@ private:
     std::uint64_t m_handedOver = 0;
     std::uint64_t m_finished = 0;
     bool m_stopping = false;
-    // Only the finisher's thread adds to it.
-    std::vector<Text> m_readablePages;
+    // Only the finisher's thread adds to these.
+    std::vector<WrittenPage> m_writtenPages;
+    std::size_t m_keptBytes = 0;
     std::thread m_thread;
 };
 

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +22,10 @@ bool LineWriter::open(const std::filesystem::path& path)
 {
     close();
     m_failed = false;
+    m_bytesWritten = 0;
+    m_keptMarker.clear();
+    m_keptLines.clear();
+    m_keptAll = false;
     m_descriptor = ::open(path.c_str(), O_WRONLY | kCreateFlags, kCreateMode);
     return isOpen();
 }
@@ -29,6 +34,10 @@ bool LineWriter::openReadingBack(const std::filesystem::path& path, bool& readsB
 {
     close();
     m_failed = false;
+    m_bytesWritten = 0;
+    m_keptMarker.clear();
+    m_keptLines.clear();
+    m_keptAll = false;
     readsBack = false;
     m_descriptor = ::open(path.c_str(), O_RDWR | kCreateFlags, kCreateMode);
     // A file this program may write but not read is still written.
@@ -65,6 +74,31 @@ void LineWriter::flush()
     m_buffer.clear();
 }
 
+void LineWriter::keepLinesHolding(std::string_view marker)
+{
+    m_keptMarker = marker;
+    m_keptLines.clear();
+    m_keptAll = isOpen() && !marker.empty() && marker.front() == '<';
+}
+
+bool LineWriter::takeKeptLines(std::string& lines)
+{
+    lines.swap(m_keptLines);
+    m_keptLines.clear();
+    const bool all = m_keptAll && !m_failed;
+    m_keptAll = false;
+    return all;
+}
+
+void LineWriter::keepIfHolding(std::size_t lineStart)
+{
+    if (!m_keptAll)
+        return;
+    const std::string_view line = std::string_view(m_buffer).substr(lineStart);
+    if (line.find(m_keptMarker) != std::string_view::npos)
+        m_keptLines.append(line);
+}
+
 void LineWriter::flushIfFull()
 {
     if (m_buffer.size() >= kFlushSize)
@@ -75,8 +109,11 @@ void LineWriter::writeLine(TextView line)
 {
     if (!isOpen())
         return;
+    const std::size_t start = m_buffer.size();
     appendCp1252(m_buffer, line);
     m_buffer.append("\r\n");
+    m_bytesWritten += m_buffer.size() - start;
+    keepIfHolding(start);
     flushIfFull();
 }
 
@@ -84,7 +121,12 @@ void LineWriter::writeBytes(std::string_view bytes)
 {
     if (!isOpen())
         return;
+    // Runs of plain lines hold no markup; a run that does leaves the kept lines incomplete rather
+    // than being split into lines here.
+    if (m_keptAll && std::memchr(bytes.data(), '<', bytes.size()) != nullptr)
+        m_keptAll = false;
     m_buffer.append(bytes);
+    m_bytesWritten += bytes.size();
     flushIfFull();
 }
 
@@ -92,8 +134,11 @@ void LineWriter::writeBytesLine(std::string_view bytes)
 {
     if (!isOpen())
         return;
+    const std::size_t start = m_buffer.size();
     m_buffer.append(bytes);
     m_buffer.append("\r\n");
+    m_bytesWritten += m_buffer.size() - start;
+    keepIfHolding(start);
     flushIfFull();
 }
 

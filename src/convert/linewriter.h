@@ -2,6 +2,7 @@
 
 #include "text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -31,13 +32,29 @@ public:
     // Bytes as they are, line ends included.
     void writeBytes(std::string_view bytes);
 
+    // From now until the file is opened again, keeps a copy of every line written by writeLine() or
+    // writeBytesLine() that holds `marker` (whose first byte must be '<'), its CR LF included, so the
+    // lines that hold it can be had without reading the file back.
+    void keepLinesHolding(std::string_view marker);
+    // The lines kept; false when they may not be all the file holds: bytes written as they are held
+    // a '<', a write failed, or nothing was asked to be kept.
+    [[nodiscard]] bool takeKeptLines(std::string& lines);
+    // Bytes handed to the file since it was opened.
+    [[nodiscard]] std::uint64_t bytesWritten() const { return m_bytesWritten; }
+
 private:
+    void keepIfHolding(std::size_t lineStart);
+
     void flush();
     void flushIfFull();
 
     int m_descriptor = -1;
     std::string m_buffer;
     bool m_failed = false;
+    std::uint64_t m_bytesWritten = 0;
+    std::string m_keptMarker;
+    std::string m_keptLines;
+    bool m_keptAll = false;
 };
 
 } // namespace tessarine::convert

@@ -99,11 +99,12 @@ constexpr std::uint64_t kLargestPageScannedAhead = std::uint64_t { 1 } << 20;
 // deleted during the pass, so a page found readable once stays so.
 class ReadablePages {
 public:
-    // `written` names pages known to read back, which are not asked about again.
-    ReadablePages(const Text& pageSetFolder, const std::vector<Text>& written)
+    // `written` are pages known to read back, which are not asked about again.
+    ReadablePages(const Text& pageSetFolder, const std::vector<WrittenPage>& written)
         : m_pageSetFolder(pageSetFolder)
-        , m_pages(written.begin(), written.end())
     {
+        for (const WrittenPage& page : written)
+            m_pages.insert(page.fileName);
     }
 
     bool contains(TextView target)
@@ -309,22 +310,30 @@ enum class WholePage { CannotOpen, TooLarge, Deferred, Read };
 // Opens a page and reads it whole into `bytes`, leaving `descriptor` open. A page that is no regular
 // file or is larger than kLargestPageInPlace is not read (and its descriptor closed), nor is a
 // regular one larger than `deferAbove`. `complete` is false when a read error ended the page early,
-// as it would for the line reader.
-WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbove, int& descriptor,
-    std::string& bytes, bool& complete)
+// as it would for the line reader. `written`, when given, is what the main pass knows of the page:
+// a regular file of its size, which need not be asked about.
+WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbove, const WrittenPage* written,
+    int& descriptor, std::string& bytes, bool& complete)
 {
+    if (written != nullptr && written->size > std::min<std::uint64_t>(deferAbove, kLargestPageInPlace))
+        return written->size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
     descriptor = ::open(toPath(pagePath).c_str(), flags | O_CLOEXEC);
     if (descriptor < 0)
         return WholePage::CannotOpen;
-    struct stat status {};
-    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    const auto size = static_cast<std::uint64_t>(status.st_size);
-    if (!regular || size > deferAbove || size > kLargestPageInPlace) {
-        ::close(descriptor);
-        descriptor = -1;
-        return regular && size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
+    std::uint64_t size = 0;
+    if (written != nullptr) {
+        size = written->size;
+    } else {
+        struct stat status {};
+        const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+        size = static_cast<std::uint64_t>(status.st_size);
+        if (!regular || size > deferAbove || size > kLargestPageInPlace) {
+            ::close(descriptor);
+            descriptor = -1;
+            return regular && size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
+        }
     }
-    bytes.assign(static_cast<std::size_t>(status.st_size), '\0');
+    bytes.assign(static_cast<std::size_t>(size), '\0');
     complete = readWhole(descriptor, bytes);
     return WholePage::Read;
 }
@@ -337,15 +346,16 @@ enum class InMemory { Done, NotThisWay, Deferred };
 // the rest is written again, anchors included. The part that lies beyond the old end goes first, so
 // a full disk leaves the page as it was (cut back to its old size); the rest then only overwrites
 // bytes the page already had.
+// `scanner`, when given, is handed the lines that hold a button.
 InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchorLines,
-    std::uint64_t deferAbove, ButtonScanner& scanner)
+    std::uint64_t deferAbove, const WrittenPage* written, ButtonScanner* scanner)
 {
     int descriptor = -1;
     std::string bytes;
     // A page that was not read whole (a read error ends it there, as for the line reader) is scanned
     // as far as it was read and left as it is.
     bool whole = false;
-    const WholePage read = readWholePage(pagePath, O_RDWR, deferAbove, descriptor, bytes, whole);
+    const WholePage read = readWholePage(pagePath, O_RDWR, deferAbove, written, descriptor, bytes, whole);
     if (read != WholePage::Read)
         return read == WholePage::Deferred ? InMemory::Deferred : InMemory::NotThisWay;
 
@@ -384,10 +394,10 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
             tail += raw;
             tail += "\r\n";
         }
-        if (raw.find(buttonMarker) != std::string_view::npos) {
+        if (scanner != nullptr && raw.find(buttonMarker) != std::string_view::npos) {
             line.resize(length);
             scan::decodeBytes(raw.data(), length, line.data(), cp1252::kDecode.data());
-            scanner.scanLine(line);
+            scanner->scanLine(line);
         }
     }
 
@@ -403,14 +413,31 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
     return InMemory::Done;
 }
 
-// Scans a page without anchors: only its lines that hold a button marker are decoded and handed to
-// the scanner, found in the page's bytes (the marker encodes byte for byte).
+// Hands the scanner the lines of `bytes` (a page, or lines of one) that hold a button marker,
+// decoded; the marker encodes byte for byte.
+void scanButtonLines(std::string_view bytes, ButtonScanner& scanner)
+{
+    const std::string marker = encodeCp1252(page::ButtonMarker);
+    Text line;
+    std::size_t from = 0;
+    for (std::size_t at = bytes.find(marker, from); at != std::string_view::npos; at = bytes.find(marker, from)) {
+        const std::size_t lastEnd = bytes.find_last_of(std::string_view("\n\r\0", 3), at);
+        const std::size_t start = lastEnd == std::string_view::npos || lastEnd < from ? from : lastEnd + 1;
+        const std::size_t end = at + scan::findLineEnd(bytes.data() + at, bytes.size() - at);
+        line.resize(end - start);
+        scan::decodeBytes(bytes.data() + start, end - start, line.data(), cp1252::kDecode.data());
+        scanner.scanLine(line);
+        from = end;
+    }
+}
+
+// Scans a page without anchors, read whole.
 InMemory scanInMemory(const Text& pagePath, std::uint64_t deferAbove, ButtonScanner& scanner)
 {
     int descriptor = -1;
     std::string bytes;
     bool whole = false;
-    switch (readWholePage(pagePath, O_RDONLY, deferAbove, descriptor, bytes, whole)) {
+    switch (readWholePage(pagePath, O_RDONLY, deferAbove, nullptr, descriptor, bytes, whole)) {
     case WholePage::CannotOpen:
         // A page that cannot be read has nothing to scan.
         return InMemory::Done;
@@ -422,39 +449,19 @@ InMemory scanInMemory(const Text& pagePath, std::uint64_t deferAbove, ButtonScan
         break;
     }
     ::close(descriptor);
-
-    const std::string marker = encodeCp1252(page::ButtonMarker);
-    const std::string_view text(bytes);
-    Text line;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(marker, from); at != std::string_view::npos; at = text.find(marker, from)) {
-        const std::size_t lastEnd = text.find_last_of(std::string_view("\n\r\0", 3), at);
-        const std::size_t start = lastEnd == std::string_view::npos || lastEnd < from ? from : lastEnd + 1;
-        const std::size_t end = at + scan::findLineEnd(bytes.data() + at, bytes.size() - at);
-        line.resize(end - start);
-        scan::decodeBytes(bytes.data() + start, end - start, line.data(), cp1252::kDecode.data());
-        scanner.scanLine(line);
-        from = end;
-    }
+    scanButtonLines(bytes, scanner);
     return InMemory::Done;
 }
 
-constexpr std::uint64_t kNoPageDeferred = UINT64_MAX;
-
-// Anchors and scans a page; false, with nothing done, when it is a regular file larger than
-// `deferAbove`.
-bool resolvePage(const GuideState& guide, std::int32_t pageNumber,
-    const std::vector<std::int32_t>& anchorLines, ButtonScanner& scanner, std::uint64_t deferAbove = kNoPageDeferred)
+// The line-by-line way, for pages too large to be held whole: anchors through a copy and hands the
+// scanner, when given, every line.
+void copyAndScan(const GuideState& guide, std::int32_t pageNumber, const Text& pagePath,
+    const std::vector<std::int32_t>& anchorLines, ButtonScanner* scanner)
 {
-    const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
-    const InMemory inMemory = anchorLines.empty() ? scanInMemory(pagePath, deferAbove, scanner)
-                                                  : anchorInPlace(pagePath, anchorLines, deferAbove, scanner);
-    if (inMemory != InMemory::NotThisWay)
-        return inMemory == InMemory::Done;
     LineReader page;
     // A page that cannot be read has nothing to anchor or scan; it stays as it is.
     if (!page.open(toPath(pagePath)))
-        return true;
+        return;
     std::optional<AnchoredCopy> copy;
     std::int64_t pageSize = 0;
     if (!anchorLines.empty()) {
@@ -467,11 +474,41 @@ bool resolvePage(const GuideState& guide, std::int32_t pageNumber,
         page.readLine(line);
         if (copy)
             copy->copyLine(line);
-        scanner.scanLine(line);
+        if (scanner != nullptr)
+            scanner->scanLine(line);
     }
     page.close();
     if (copy)
         copy->replacePage(pagePath, pageSize);
+}
+
+constexpr std::uint64_t kNoPageDeferred = UINT64_MAX;
+
+// Anchors and scans a page; false, with nothing done, when it is a regular file larger than
+// `deferAbove`. `written` is what the main pass knows of the page, if anything.
+bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::vector<std::int32_t>& anchorLines,
+    const WrittenPage* written, ButtonScanner& scanner, std::uint64_t deferAbove = kNoPageDeferred)
+{
+    const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
+    // A page whose button lines were kept is read again only for its anchors.
+    const bool linesKept = written != nullptr && written->buttonLinesKept;
+    if (!linesKept)
+        written = nullptr;
+    if (linesKept && written->size > deferAbove)
+        return false;
+    ButtonScanner* const pageScanner = linesKept ? nullptr : &scanner;
+    if (linesKept && anchorLines.empty()) {
+        scanButtonLines(written->buttonLines, scanner);
+        return true;
+    }
+    const InMemory inMemory = anchorLines.empty() ? scanInMemory(pagePath, deferAbove, scanner)
+                                                  : anchorInPlace(pagePath, anchorLines, deferAbove, written, pageScanner);
+    if (inMemory == InMemory::Deferred)
+        return false;
+    if (inMemory == InMemory::NotThisWay)
+        copyAndScan(guide, pageNumber, pagePath, anchorLines, pageScanner);
+    if (linesKept)
+        scanButtonLines(written->buttonLines, scanner);
     return true;
 }
 
@@ -508,12 +545,25 @@ void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLin
         anchorListFull[i] = full;
     }
 
+    // What the main pass knows of each page, by page number.
+    std::vector<WrittenPage*> written(pageCount, nullptr);
+    {
+        std::unordered_map<TextView, WrittenPage*> byName;
+        for (WrittenPage& page : guide.pagesWritten)
+            byName[page.fileName] = &page;
+        for (std::size_t i = 0; i < pageCount; ++i) {
+            const auto found = byName.find(page::pageFileName(static_cast<std::int32_t>(i) + 1));
+            if (found != byName.end())
+                written[i] = found->second;
+        }
+    }
+
     // Pages are anchored and scanned on two threads, each page on its own; what a scan finds goes to
     // the index and the warnings here, in page order, as one thread would have given it.
     const auto resolve = [&](std::size_t i, ButtonScanner& scanner, PageScan& scan) {
         scan.clear();
         scanner.scanInto(scan);
-        scan.deferred = !resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], scanner,
+        scan.deferred = !resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], scanner,
             kLargestPageScannedAhead);
     };
     const auto reportFindings = [&](PageScan& scan) {
@@ -533,9 +583,12 @@ void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLin
             noteLimitReached(guide, LimitKind::AnchorLineList);
         if (scan.deferred) {
             largePageScanner.scanInto(scan, reportFindings);
-            resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], largePageScanner);
+            resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], largePageScanner);
         }
         reportFindings(scan);
+        // The page's kept lines are done with; the index lines they gave take their place.
+        if (written[i] != nullptr)
+            std::string().swap(written[i]->buttonLines);
     };
     forEachInOrderOnTwoThreads<PageScan>(
         pageCount, [&] { return ButtonScanner(readablePages); }, resolve, report);

@@ -5,6 +5,7 @@
 #include "text.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The program-wide values and the tables of the guide being converted. Both are plain structs passed
@@ -72,6 +73,17 @@ struct IndexEntry {
     Text line;
 };
 
+// A page the main pass created as a regular file, which reads back.
+struct WrittenPage {
+    Text fileName;
+    // Set when the page was written whole and its button lines were kept: then `size` is its size
+    // and `buttonLines` every line of it that holds a button marker, in page order, each as written
+    // (Windows-1252, ended by CR LF).
+    bool buttonLinesKept = false;
+    std::uint64_t size = 0;
+    std::string buttonLines;
+};
+
 struct GuideState {
     NodeTable nodeTable;
     std::int32_t PageCount = 0;
@@ -91,9 +103,9 @@ struct GuideState {
     LinkState linkState;
 
     std::vector<IndexEntry> IndexEntryList;
-    // File names of the pages this conversion created as regular files that read back: the second
-    // pass takes them for readable without asking the file system again.
-    std::vector<Text> pagesWritten;
+    // The pages this conversion created as regular files that read back, in the order they were
+    // created: the second pass takes them for readable without asking the file system again.
+    std::vector<WrittenPage> pagesWritten;
 
     // Limits met in this conversion; each is reported once.
     bool guideInfoLimitNoted = false;

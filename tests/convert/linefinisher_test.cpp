@@ -73,7 +73,10 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
         pages.closePage();
         pages.wait();
         EXPECT_EQ(bodyLines(testing::readBytes(folder.path() / "last")), std::vector<std::string> { "end" });
-        EXPECT_EQ(pages.takeReadablePages(), (std::vector<Text> { u"page0", u"page1", u"page2", u"last" }));
+        std::vector<Text> names;
+        for (const WrittenPage& page : pages.takeWrittenPages())
+            names.push_back(page.fileName);
+        EXPECT_EQ(names, (std::vector<Text> { u"page0", u"page1", u"page2", u"last" }));
     }
     for (int page = 0; page < 3; ++page) {
         const std::vector<std::string> lines = bodyLines(testing::readBytes(folder.path() / ("page" + std::to_string(page))));
@@ -82,6 +85,42 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
             EXPECT_EQ(lines[line], std::to_string(page) + "/" + std::to_string(line) + longLine);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+}
+
+// Each page keeps a copy of its lines that hold a button marker, as written, so the second pass
+// need not read it back for them; a page with bytes the copy may have missed keeps none.
+TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
+{
+    TemporaryFolder folder;
+    ProgramState program;
+    GuideState guide;
+    LineFinish asRead;
+    asRead.allSteps = false;
+    const std::string marker = encodeCp1252(page::ButtonMarker);
+    std::vector<WrittenPage> written;
+    {
+        LineFinisher pages(program, guide.warningList);
+        pages.openPage(folder.path() / "0001.html", u"<title>" + Text(page::ButtonMarker) + u" in a title</title>");
+        Text line = u"a \u20AC\u4E00 " + Text(page::ButtonMarker) + u" b\nc";
+        pages.finishLine(line, asRead);
+        pages.writeBytesLine("plain");
+        pages.closePage();
+        pages.openPage(folder.path() / "0002.html", u"<title>t</title>");
+        pages.writeBytesLine("none here");
+        pages.closePage();
+        pages.openPage(folder.path() / "0003.html", u"<title>t</title>");
+        pages.writeBytesLine(marker + " as read");
+        pages.closePage();
+        pages.wait();
+        written = pages.takeWrittenPages();
+    }
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_TRUE(written[0].buttonLinesKept);
+    EXPECT_EQ(written[0].size, testing::readBytes(folder.path() / "0001.html").size());
+    EXPECT_EQ(written[0].buttonLines, "<title>" + marker + " in a title</title>\r\n" + "a \x80? " + marker + " b\nc\r\n");
+    EXPECT_TRUE(written[1].buttonLinesKept);
+    EXPECT_EQ(written[1].buttonLines, "");
+    EXPECT_FALSE(written[2].buttonLinesKept) << "lines written as read are not looked into";
 }
 
 } // namespace

@@ -369,6 +369,73 @@ TEST(ResolutionPass, APageThatCannotGrowKeepsItsFirstPassContent)
     EXPECT_TRUE(tempFilesIn(fixture.folder()).empty());
 }
 
+// What the main pass hands over for a page it wrote: its size and its written lines (each ended by
+// CR LF) that hold a button marker.
+WrittenPage writtenPage(const fs::path& path)
+{
+    WrittenPage page;
+    page.fileName = fromUtf8(path.filename().string());
+    const std::string bytes = testing::readBytes(path);
+    page.size = bytes.size();
+    page.buttonLinesKept = true;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start) + 2;
+        if (bytes.substr(start, end - start).find(kButtonMarker) != std::string::npos)
+            page.buttonLines += bytes.substr(start, end - start);
+        start = end;
+    }
+    return page;
+}
+
+// With the button lines the main pass kept, the pass reads pages only to anchor them, and gives the
+// same pages, index lines, warnings and messages as reading every page: pages with and without
+// anchors, a line that reads back as two, a page too large to scan ahead and one too large to anchor
+// in memory.
+TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
+{
+    struct Outcome {
+        std::vector<std::string> indexLines;
+        std::vector<Text> warnings;
+        std::size_t messages = 0;
+        std::vector<std::string> pages;
+    };
+    const auto resolve = [](bool keepLines) {
+        PageSetFixture fixture;
+        const std::string filler(std::size_t { 3 } << 19, 'f');
+        const std::vector<std::vector<std::string>> bodies = {
+            { "plain", button("0002.html", "Two") + " and " + button("0009.html", "Gone"), "after" },
+            { button("0001.html", "One") + "\rsplit " + button("0008.html", "Lost"), "x" },
+            { filler, button("0003.html", "Big") + button("0007.html", "Far"), filler },
+            { std::string(std::size_t { 5 } << 20, 'h'), button("0004.html", "Huge"), button("0006.html", "Void") },
+            { "no buttons", "here" },
+        };
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            fixture.writePage(static_cast<std::int32_t>(i) + 1, bodies[i]);
+        for (const char* row : { "0001.html|2", "0002.html|3", "0003.html|3", "0004.html|2" })
+            fixture.addLineReference(row);
+        if (keepLines) {
+            for (std::int32_t page = 1; page <= fixture.guide.PageCount; ++page)
+                fixture.guide.pagesWritten.push_back(writtenPage(fixture.pagePath(page)));
+        }
+        Outcome outcome;
+        outcome.indexLines = fixture.runPass();
+        outcome.warnings = fixture.guide.warningList.entries();
+        outcome.messages = fixture.ui.messages.size();
+        for (std::int32_t page = 1; page <= fixture.guide.PageCount; ++page)
+            outcome.pages.push_back(testing::readBytes(fixture.pagePath(page)));
+        return outcome;
+    };
+
+    const Outcome read = resolve(false);
+    const Outcome kept = resolve(true);
+    EXPECT_EQ(read.indexLines.size(), 8u);
+    EXPECT_EQ(read.warnings.size(), 4u);
+    EXPECT_EQ(kept.indexLines, read.indexLines);
+    EXPECT_EQ(kept.warnings, read.warnings);
+    EXPECT_EQ(kept.messages, read.messages);
+    EXPECT_TRUE(kept.pages == read.pages);
+}
+
 TEST(ResolutionPass, LineReferencesBeyondTheAnchorListCapacityAreRefusedOnce)
 {
     PageSetFixture fixture;
