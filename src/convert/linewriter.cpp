@@ -38,7 +38,12 @@ bool LineWriter::openReadingBack(const std::filesystem::path& path, bool& readsB
     m_keptMarker.clear();
     m_keptLines.clear();
     m_keptAll = false;
-    readsBack = false;
+    // A file that this open creates is a regular file: nothing to ask. One that is there already
+    // (or cannot be created this way) is opened as open() would, and asked.
+    m_descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
+    readsBack = isOpen();
+    if (readsBack)
+        return true;
     m_descriptor = ::open(path.c_str(), O_RDWR | kCreateFlags, kCreateMode);
     // A file this program may write but not read is still written.
     if (!isOpen())

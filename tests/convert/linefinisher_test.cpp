@@ -67,6 +67,8 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
         ASSERT_EQ(::mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
         pages.openPage(folder.path() / "fifo", u"<title>t</title>");
         pages.closePage();
+        // A regular file there already is written anew, and reads back.
+        testing::writeBytes(folder.path() / "last", std::string(5000, 'o'));
         pages.openPage(folder.path() / "last", u"<title>t</title>");
         Text end = u"end";
         pages.finishLine(end, asRead);
