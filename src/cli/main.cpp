@@ -5,6 +5,17 @@
 #include <string>
 #include <vector>
 
+#ifdef TESSARINE_WITH_JEMALLOC
+// jemalloc's options, read at its start. The conversion's memory grows to some tens of megabytes;
+// taken in huge pages (where the system allows them on request) it costs a few hundred page faults
+// instead of ten thousand, each dear on a virtual machine. A MALLOC_CONF set by the user still
+// applies on top.
+extern "C" {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the name jemalloc looks up
+const char* malloc_conf = "thp:always,metadata_thp:always";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
