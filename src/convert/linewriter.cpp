@@ -83,6 +83,13 @@ void LineWriter::keepLinesHolding(std::string_view marker)
 {
     m_keptMarker = marker;
     m_keptLines.clear();
+    // Page lines are full of '<' and ASCII, so the marker is looked for by its last byte that is
+    // not ASCII, if it has one.
+    m_keyOffset = marker.empty() ? 0 : marker.size() - 1;
+    for (std::size_t i = 0; i < marker.size(); ++i) {
+        if (static_cast<unsigned char>(marker[i]) >= 0x80)
+            m_keyOffset = i;
+    }
     m_keptAll = isOpen() && !marker.empty() && marker.front() == '<';
 }
 
@@ -100,8 +107,19 @@ void LineWriter::keepIfHolding(std::size_t lineStart)
     if (!m_keptAll)
         return;
     const std::string_view line = std::string_view(m_buffer).substr(lineStart);
-    if (line.find(m_keptMarker) != std::string_view::npos)
-        m_keptLines.append(line);
+    const char key = m_keptMarker[m_keyOffset];
+    std::size_t from = m_keyOffset;
+    while (from < line.size()) {
+        const void* found = std::memchr(line.data() + from, key, line.size() - from);
+        if (found == nullptr)
+            return;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+        if (line.compare(at - m_keyOffset, m_keptMarker.size(), m_keptMarker) == 0) {
+            m_keptLines.append(line);
+            return;
+        }
+        from = at + 1;
+    }
 }
 
 void LineWriter::flushIfFull()

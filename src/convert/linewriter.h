@@ -53,6 +53,7 @@ private:
     bool m_failed = false;
     std::uint64_t m_bytesWritten = 0;
     std::string m_keptMarker;
+    std::size_t m_keyOffset = 0;
     std::string m_keptLines;
     bool m_keptAll = false;
 };

@@ -106,6 +106,10 @@ TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
         Text line = u"a \u20AC\u4E00 " + Text(page::ButtonMarker) + u" b\nc";
         pages.finishLine(line, asRead);
         pages.writeBytesLine("plain");
+        Text currency = u"\u00A4 alone";
+        pages.finishLine(currency, asRead);
+        Text late = u"\u00A4\u00A4 " + Text(page::ButtonMarker);
+        pages.finishLine(late, asRead);
         pages.closePage();
         pages.openPage(folder.path() / "0002.html", u"<title>t</title>");
         pages.writeBytesLine("none here");
@@ -119,7 +123,8 @@ TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
     ASSERT_EQ(written.size(), 3u);
     EXPECT_TRUE(written[0].buttonLinesKept);
     EXPECT_EQ(written[0].size, testing::readBytes(folder.path() / "0001.html").size());
-    EXPECT_EQ(written[0].buttonLines, "<title>" + marker + " in a title</title>\r\n" + "a \x80? " + marker + " b\nc\r\n");
+    EXPECT_EQ(written[0].buttonLines, "<title>" + marker + " in a title</title>\r\n" + "a \x80? " + marker + " b\nc\r\n"
+            + "\xA4\xA4 " + marker + "\r\n");
     EXPECT_TRUE(written[1].buttonLinesKept);
     EXPECT_EQ(written[1].buttonLines, "");
     EXPECT_FALSE(written[2].buttonLinesKept) << "lines written as read are not looked into";
