@@ -50,15 +50,24 @@ private:
     Text& m_line;
 };
 
-// True when an "@" of the line is followed by a character that lower-cases to `lowerLetter`, as in
-// every match of a command starting with that letter.
-bool holdsCommandStartingWith(TextView line, char16_t lowerLetter)
+// Whether an "@" of the line is followed by a character that lower-cases to "n", or to "e", as in
+// every match of "@node" or "@endnode".
+struct NodeCommandLetters {
+    bool n = false;
+    bool e = false;
+};
+
+NodeCommandLetters nodeCommandLetters(TextView line)
 {
+    NodeCommandLetters letters;
     for (std::size_t at = findPart(line, u'@'); at != npos && at + 1 < line.size(); at = findPart(line, u'@', at + 1)) {
-        if (toLower(line[at + 1]) == lowerLetter)
-            return true;
+        const char16_t next = toLower(line[at + 1]);
+        letters.n = letters.n || next == u'n';
+        letters.e = letters.e || next == u'e';
+        if (letters.n && letters.e)
+            break;
     }
-    return false;
+    return letters;
 }
 
 // False when the line holds no double quote, no tab and no "link" in any letter case, which every
@@ -113,7 +122,8 @@ void takeQuotedTarget(GuideState& guide, Text& line)
         return;
     const TextView tailOfLine = trimBlanks(TextView(line).substr(at));
     const Text tail(trimBlanks(field(midFrom(tailOfLine, 5), u'}', 1)));
-    replaceAll(line, tail, removeAll(tail, u" "));
+    if (contains(tail, u' '))
+        replaceAll(line, tail, removeAll(tail, u" "));
     if (contains(tail, u"\" ")) {
         guide.PendingLineNumber = Text(trimBlanks(field(tail, u'"', 3)));
         // The original replaced the closing quote with the number, which left the target's opening
@@ -174,7 +184,15 @@ bool takeNextTarget(LinkState& state)
     if (state.scanCopy.size() > kScanCopyLength)
         state.scanCopy.resize(kScanCopyLength);
     const Text taken(trimBlanks(field(state.scanCopy, u'}', 1)));
-    replaceAll(state.scanCopy, taken, removeAll(toLower(taken), u" "));
+    Text folded;
+    folded.reserve(taken.size());
+    for (const char16_t unit : taken) {
+        if (unit != u' ')
+            folded += toLower(unit);
+    }
+    // A link already folded (a restart finds the earlier ones so) would be replaced by itself.
+    if (folded != taken)
+        replaceAll(state.scanCopy, taken, folded);
 
     replaceAll(target, u"'", u"\u00B4");
     state.target = std::move(target);
@@ -240,7 +258,8 @@ bool makeButton(RunContext& run, Text& line)
     replaceAll(line, state.linkHead,
         u"<input class=button2 type=button onclick=window.location.href='" + state.pageReference + u"' value="
             + state.label + u">");
-    if (countOf(line, u"@{") > 1)
+    const std::size_t firstCommand = findPart(line, u"@{");
+    if (firstCommand != npos && findPart(line, u"@{", firstCommand + 2) != npos)
         return true;
     replaceButtonsWithoutPage(run, line);
     return false;
@@ -253,7 +272,9 @@ void normaliseLinkCommands(Text& line)
     FoldedLine folded(line);
     // Without them only the "@node", "@endnode" and " }" rules can change the line.
     const bool linkRulesApply = mayHoldLinkCommand(line);
-    if (holdsCommandStartingWith(line, u'n'))
+    // No rule before the "@endnode" one makes or breaks an "@" and the letter after it.
+    const NodeCommandLetters commands = nodeCommandLetters(line);
+    if (commands.n)
         folded.replaceIgnoringCase(u"@node", u"@NODE");
     if (linkRulesApply && contains(line, u"@{") && contains(line, u" link ") && contains(line, u'}')
         && contains(TextBetween(line, u"\"", u"}"), u" link ")) {
@@ -264,7 +285,7 @@ void normaliseLinkCommands(Text& line)
         folded.replace(u"\t", u" ");
         folded.replace(u" link ", u" LINK ");
     }
-    if (holdsCommandStartingWith(line, u'e'))
+    if (commands.e)
         folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
     if (!linkRulesApply) {
         folded.replace(u" }", u"}");
