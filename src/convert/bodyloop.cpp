@@ -32,7 +32,7 @@ enum class Reaction : unsigned char { None, Always, LinkWord, Control };
 
 constexpr std::array<Reaction, 256> kReactions = [] {
     std::array<Reaction, 256> reactions {};
-    for (const char16_t unit : std::u16string_view(u"@\\\"'}<>=:&\t\u00AD"))
+    for (const char16_t unit : std::u16string_view(u"@\\\"'}<>=:&\t\u00AD"sv))
         reactions[unit] = Reaction::Always;
     for (char16_t unit = 0x80; unit <= 0x86; ++unit)
         reactions[unit] = Reaction::Always;
@@ -75,7 +75,7 @@ bool reactsToAnyStep(TextView line, const RunContext& run)
     const bool controlsMatter = run.program.RemoveBadChars == 1;
     for (std::size_t i = scan::findStepCandidate(line.data(), line.size()); i < line.size();
          i = scan::findStepCandidate(line.data(), line.size(), i + 1)) {
-        if (letsAStepAct(line[i], controlsMatter, [&] { return equalsIgnoreCase(line.substr(i, 4), u"link"); }))
+        if (letsAStepAct(line[i], controlsMatter, [&] { return equalsIgnoreCase(line.substr(i, 4), u"link"sv); }))
             return true;
     }
     return false;
@@ -116,7 +116,7 @@ bool isDroppedLine(TextView line)
 {
     if (!holdsCommandCharacter(line))
         return false;
-    return contains(line, u"@Index") || holdsIgnoringCase(line, u"@rem link");
+    return contains(line, u"@Index"sv) || holdsIgnoringCase(line, u"@rem link"sv);
 }
 
 // A backslash before "@" is dropped, so an escaped command becomes a live one; two backslashes
@@ -125,16 +125,16 @@ void removeEscapes(Text& line)
 {
     if (findPart(line, u'\\') == Text::npos)
         return;
-    replaceAll(line, u"\\@", u"@");
-    replaceAll(line, u"\\\\", u"\\");
+    replaceAll(line, u"\\@"sv, u"@"sv);
+    replaceAll(line, u"\\\\"sv, u"\\"sv);
 }
 
 bool isBrowseCommandLine(TextView line)
 {
     if (!holdsCommandCharacter(line))
         return false;
-    return holdsIgnoringCase(line, u"@next") || holdsIgnoringCase(line, u"@prev")
-        || holdsIgnoringCase(line, u"@toc");
+    return holdsIgnoringCase(line, u"@next"sv) || holdsIgnoringCase(line, u"@prev"sv)
+        || holdsIgnoringCase(line, u"@toc"sv);
 }
 
 // A guide's own "<input class=" (escaped just before, or written as "&lt;") would be taken for a
@@ -160,9 +160,9 @@ void removeBadCharacters(const ProgramState& program, WarningList& warnings, Tex
 
 void convertTitleCommand(const ProgramState& program, Text& line)
 {
-    if (!startsWithMapped(line, u"@title ", [](char16_t unit) { return toLower(unit); }))
+    if (!startsWithMapped(line, u"@title "sv, [](char16_t unit) { return toLower(unit); }))
         return;
-    const Text title = removeAll(trimBlanks(midFrom(line, 8)), u"\"");
+    const Text title = removeAll(trimBlanks(midFrom(line, 8)), u"\""sv);
     line = u"<script language=\"javascript\">document.title = \""
         + escapeForScriptString(filePart(program.GuidePath)) + u" - " + escapeForScriptString(title)
         + u"\";</script>";
@@ -218,7 +218,7 @@ BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish)
             guardGuideInputText(line);
         if (isBrowseCommandLine(line))
             return BodyLineOutcome::Drop;
-        replaceAll(line, u" 0}", u" }");
+        replaceAll(line, u" 0}"sv, u" }"sv);
         if (isEndNodeLine(line)) {
             marker::removeGuards(line);
             return BodyLineOutcome::EndOfNode;
@@ -262,7 +262,7 @@ void finishBodyLine(const ProgramState& program, WarningList& warnings, const Li
         escapeButtonLabels(line);
         escapeAlertNames(line);
         convertPlaceholdersToHtml(tagTable, line);
-        replaceAll(line, u"\u00AD", u"-");
+        replaceAll(line, u"\u00AD"sv, u"-"sv);
         reportUnconvertedCommands(tagTable, line, warnings);
         markButtons(line);
         repairStrayQuotes(line);

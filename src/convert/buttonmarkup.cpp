@@ -25,8 +25,8 @@ constexpr std::size_t kLeftoverReach = 50;
 // instead, which may be the guide's own "> ", and found none behind a link without a target.
 std::size_t findEscapedButtonEnd(TextView line)
 {
-    constexpr TextView kValue = u"value=\"";
-    constexpr TextView kEnd = u"&gt;";
+    constexpr TextView kValue = u"value=\""sv;
+    constexpr TextView kEnd = u"&gt;"sv;
     for (std::size_t value = findPart(line, kValue); value != npos; value = findPart(line, kValue, value + 1)) {
         // A button's value follows its page reference ('...html'" ') or its alert ('...;" ').
         const bool followsButtonMarkup
@@ -56,11 +56,11 @@ bool applyTailCut(Text& line)
     const std::size_t close = findPart(line, u'}', end);
     const bool cutsMarkup = close == npos || findPart(line, u'<', end) < close;
     if (cutsMarkup) {
-        line.replace(end, 4, u"\">");
+        line.replace(end, 4, u"\">"sv);
         return true;
     }
     const Text stretch = line.substr(end, close - end + 1);
-    replaceAll(line, stretch, u"\">");
+    replaceAll(line, stretch, u"\">"sv);
     return true;
 }
 
@@ -73,7 +73,7 @@ bool applyTailCut(Text& line)
 void removeLinkLeftovers(Text& line)
 {
     for (int removal = 0; removal < kLeftoverRemovals; ++removal) {
-        const std::size_t firstButton = findPart(line, u"<input class=");
+        const std::size_t firstButton = findPart(line, u"<input class="sv);
         if (firstButton == npos)
             return;
         const std::size_t close = findPart(line, u'}', firstButton);
@@ -88,14 +88,14 @@ void removeLinkLeftovers(Text& line)
         const Text after(window.substr(bracket + 1));
         if (findPart(after, u'<') != Text::npos)
             return;
-        replaceAll(line, after, u"");
+        replaceAll(line, after, u""sv);
     }
 }
 
 Text escapedLabel(TextView label)
 {
-    Text escaped = replaced(label, u"'", u"&acute;");
-    replaceAll(escaped, u"\"", u"&quot;");
+    Text escaped = replaced(label, u"'"sv, u"&acute;"sv);
+    replaceAll(escaped, u"\""sv, u"&quot;"sv);
     return escaped;
 }
 
@@ -112,16 +112,16 @@ void quoteButtonValues(Text& line)
     for (std::size_t at = scan::findAnyUnit(line.data(), line.size(), kStops, 2); at < line.size();
          at = scan::findAnyUnit(line.data(), line.size(), kStops, 2, at + 1)) {
         if (line[at] == u'v') {
-            if (TextView(line).substr(at, 6) == u"value=")
-                found.push_back({ at, 6, u"value=\"" });
+            if (TextView(line).substr(at, 6) == u"value="sv)
+                found.push_back({ at, 6, u"value=\""sv });
         } else if (at + 1 < line.size() && line[at + 1] == u' ') {
-            found.push_back({ at, 2, u"\">" });
+            found.push_back({ at, 2, u"\">"sv });
         } else {
             // What stands before the ">" once the replacements before it are made.
             const bool afterReplacement = !found.empty() && found.back().at + found.back().size == at;
             const char16_t before = afterReplacement ? found.back().by.back() : at > 0 ? line[at - 1] : u'\0';
             if (before != u'"')
-                found.push_back({ at, 1, u"\">" });
+                found.push_back({ at, 1, u"\">"sv });
         }
         if (!found.empty() && found.back().at == at)
             at += found.back().size - 1;
@@ -139,10 +139,10 @@ void quoteButtonAttributes(Text& line)
         TextView to;
     };
     static constexpr Quoting kQuotings[] = {
-        { u"class=button2", u"class=\"button2\"" },
-        { u"type=button", u"type=\"button\"" },
-        { u"onclick=window", u"onclick=\"window" },
-        { u".html'", u".html'\"" },
+        { u"class=button2"sv, u"class=\"button2\""sv },
+        { u"type=button"sv, u"type=\"button\""sv },
+        { u"onclick=window"sv, u"onclick=\"window"sv },
+        { u".html'"sv, u".html'\""sv },
     };
     static thread_local std::vector<SpanReplacement> found;
     found.clear();
@@ -169,20 +169,20 @@ void quoteButtonAttributes(Text& line)
 void quoteButtonMarkup(Text& line)
 {
     // Every pattern below holds "=" or "'".
-    if (findAnyOf(line, u"='") == npos)
+    if (findAnyOf(line, u"='"sv) == npos)
         return;
-    if (contains(line, u"value="))
+    if (contains(line, u"value="sv))
         quoteButtonValues(line);
     quoteButtonAttributes(line);
 }
 
 void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line)
 {
-    if (contains(line, u'}') || !contains(line, u"javascript:alert('")
-        || !contains(line, u"specialtagconvert"))
+    if (contains(line, u'}') || !contains(line, u"javascript:alert('"sv)
+        || !contains(line, u"specialtagconvert"sv))
         return;
     removePlaceholders(table, line);
-    if (!warnings.empty() && contains(warnings.last(), u"\u0080\u0080specialtagconvert")) {
+    if (!warnings.empty() && contains(warnings.last(), u"\u0080\u0080specialtagconvert"sv)) {
         const Text afterFirstButton(field(line, u'>', 2));
         replaceAll(line, u"\">" + afterFirstButton, u"\">");
         removePlaceholders(table, warnings.last());
@@ -192,10 +192,10 @@ void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line)
 void repairButtons(Text& line)
 {
     // An escaped button holds "&", a made one "<".
-    if (findAnyOf(line, u"&<") == npos)
+    if (findAnyOf(line, u"&<"sv) == npos)
         return;
-    if (contains(line, u"&lt;input class=")) {
-        replaceAll(line, u"&lt;input class=", u"<input class=");
+    if (contains(line, u"&lt;input class="sv)) {
+        replaceAll(line, u"&lt;input class="sv, u"<input class="sv);
         applyTailCut(line);
     }
     // The original cut eleven more times, and once more when a "}" was left. An index line of 26
@@ -213,15 +213,15 @@ void closeStrayQuote(bool strayQuoteMarkerOn, Text& line)
         replaceAll(line, marker::StrayQuoteMarker + u"\">", u"\">\"");
     // The flag is the last button's, so the original left the marker of an earlier button in its
     // label, where it showed as "??specialtagconvertaa??".
-    replaceAll(line, marker::StrayQuoteMarker, u"");
+    replaceAll(line, marker::StrayQuoteMarker, u""sv);
 }
 
 void escapeButtonLabels(Text& line)
 {
-    if (!contains(line, u"value=\""))
+    if (!contains(line, u"value=\""sv))
         return;
-    Text copy = replaced(line, u"value=\"", Text(1, marker::LabelOpen));
-    replaceAll(copy, u"\">", Text(1, marker::LabelClose));
+    Text copy = replaced(line, u"value=\""sv, Text(1, marker::LabelOpen));
+    replaceAll(copy, u"\">"sv, Text(1, marker::LabelClose));
     const std::int64_t labels = countOf(copy, Text(1, marker::LabelOpen));
     std::vector<Text> escapedAlready;
     std::size_t rest = 0;
@@ -236,7 +236,7 @@ void escapeButtonLabels(Text& line)
         // A button's label holds no blank (it became "&nbsp;") and no bracket. A stretch with one
         // runs from the guide's own "value=" to the "\">" of other markup, such as a web link, whose
         // quotes the original escaped into "&quot;". A label without quotes has nothing to escape.
-        if (findAnyOf(label, u" <>") != Text::npos || findAnyOf(label, u"'\"") == Text::npos)
+        if (findAnyOf(label, u" <>"sv) != Text::npos || findAnyOf(label, u"'\""sv) == Text::npos)
             continue;
         // Every occurrence of a label is escaped at its first round; repeating it finds nothing.
         if (std::find(escapedAlready.begin(), escapedAlready.end(), label) != escapedAlready.end())
@@ -264,8 +264,8 @@ void escapeAlertNames(Text& line)
         Text escaped = stretch;
         std::replace(escaped.begin(), escaped.end(), marker::AlertNameOpen, u'[');
         std::replace(escaped.begin(), escaped.end(), marker::AlertNameClose, u']');
-        replaceAll(escaped, u"'", u"&acute;");
-        replaceAll(escaped, u"\"", u"&quot;");
+        replaceAll(escaped, u"'"sv, u"&acute;"sv);
+        replaceAll(escaped, u"\""sv, u"&quot;"sv);
         replaceAll(line, stretch, escaped);
     }
 }
@@ -273,7 +273,7 @@ void escapeAlertNames(Text& line)
 void markButtons(Text& line)
 {
     static const Text marked = Text(page::ButtonMarker) + u"<input class=\"";
-    replaceAll(line, u"<input class=\"", marked);
+    replaceAll(line, u"<input class=\""sv, marked);
 }
 
 void repairStrayQuotes(Text& line)
@@ -285,18 +285,18 @@ void repairStrayQuotes(Text& line)
     // put back. The original removed a stretch as long as the position of the line's first "\"}",
     // starting at that quote, which took the rest of the line with it; here only the target goes, up
     // to its "\"}", and only when it holds no blank and no markup.
-    for (std::size_t closed = findPart(line, u"\">\""); closed != npos; closed = findPart(line, u"\">\"", closed + 2)) {
+    for (std::size_t closed = findPart(line, u"\">\""sv); closed != npos; closed = findPart(line, u"\">\""sv, closed + 2)) {
         std::size_t start = closed + 2;
         if (start + 1 < line.size() && line[start + 1] == u'"')
             ++start;
-        const std::size_t end = findPart(line, u"\"}", start + 1);
+        const std::size_t end = findPart(line, u"\"}"sv, start + 1);
         if (end == npos)
             continue;
         const TextView rest = TextView(line).substr(start, end + 2 - start);
-        if (findAnyOf(rest, u" <>") == TextView::npos)
+        if (findAnyOf(rest, u" <>"sv) == TextView::npos)
             line.erase(start, end + 2 - start);
     }
-    replaceAll(line, u"\"}", u"\"");
+    replaceAll(line, u"\"}"sv, u"\""sv);
 }
 
 void anchorLineNumber(Text& line, TextView pageReference, TextView lineNumber)

@@ -17,7 +17,7 @@ namespace tessarine::convert {
 
 namespace {
 
-constexpr TextView kLabelStart = u"value=\"";
+constexpr TextView kLabelStart = u"value=\""sv;
 constexpr std::size_t kLongestQuoteBlankRun = 17;
 
 // The page's head as it reads back from a file: each line encoded as Windows-1252, ended by CR LF,
@@ -43,7 +43,7 @@ std::vector<Text> headLinesReadBack(const RunContext& run)
     };
     forEachPageHeadLine(u"<title>" + Text(filePart(run.program.GuidePath)) + u" INDEX</title>", readBack);
     readBack(u"Generated and sorted alphabetically by " + Text(ApplicationName) + u" for all buttons detected.");
-    readBack(u"Note: May display unpredicted results, due to some guides not following standards.");
+    readBack(u"Note: May display unpredicted results, due to some guides not following standards."sv);
     readBack(page::StartDataMarker);
     return lines;
 }
@@ -56,7 +56,7 @@ bool indexEntryKey(TextView line, Text& key)
     if (at == 0)
         return false;
     const auto labelStart = at + static_cast<std::int64_t>(kLabelStart.size());
-    const Text rest = removeAll(midFrom(line, labelStart), u"&nbsp;");
+    const Text rest = removeAll(midFrom(line, labelStart), u"&nbsp;"sv);
     key = Text(field(rest, u'"', 1));
     return true;
 }
@@ -116,7 +116,7 @@ SortItem sortItem(const IndexEntry& entry, std::size_t index)
         }
     };
     pack(entry.key);
-    pack(u"|");
+    pack(u"|"sv);
     pack(entry.line);
     return item;
 }
@@ -172,8 +172,8 @@ void sortIndexEntries(std::vector<IndexEntry>& entries)
 
 Text indexPageLine(TextView line)
 {
-    Text result = replaced(line, u"&nbsp;", u" ");
-    if (!contains(result, u"\" "))
+    Text result = replaced(line, u"&nbsp;"sv, u" "sv);
+    if (!contains(result, u"\" "sv))
         return result;
     // Replacing a quote and 17 blanks by the quote, then a quote and 16, and so on down to one,
     // takes from the blanks after each quote every count that still fits, one after another; no

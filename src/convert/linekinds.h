@@ -20,19 +20,19 @@ template <typename Map> bool startsWithMapped(TextView line, TextView word, Map 
 // "@NODE" in any letter case at the very start; a longer word that begins so counts too.
 inline bool isNodeLine(TextView line)
 {
-    return startsWithMapped(line, u"@NODE", [](char16_t unit) { return toUpper(unit); });
+    return startsWithMapped(line, u"@NODE"sv, [](char16_t unit) { return toUpper(unit); });
 }
 
 // "@ENDNODE" in any letter case at the very start.
 inline bool isEndNodeLine(TextView line)
 {
-    return startsWithMapped(line, u"@ENDNODE", [](char16_t unit) { return toUpper(unit); });
+    return startsWithMapped(line, u"@ENDNODE"sv, [](char16_t unit) { return toUpper(unit); });
 }
 
 // "@macro" in any letter case at the very start.
 inline bool isMacroLine(TextView line)
 {
-    return startsWithMapped(line, u"@macro", [](char16_t unit) { return toLower(unit); });
+    return startsWithMapped(line, u"@macro"sv, [](char16_t unit) { return toLower(unit); });
 }
 
 } // namespace tessarine::convert

@@ -77,7 +77,7 @@ bool mayHoldLinkCommand(TextView line)
     static constexpr char16_t kFirstUnits[] = { u'"', u'\t', u'l', u'L' };
     for (std::size_t at = scan::findAnyUnit(line.data(), line.size(), kFirstUnits, 4); at < line.size();
          at = scan::findAnyUnit(line.data(), line.size(), kFirstUnits, 4, at + 1)) {
-        if (line[at] == u'"' || line[at] == u'\t' || equalsIgnoreCase(line.substr(at, 4), u"link"))
+        if (line[at] == u'"' || line[at] == u'\t' || equalsIgnoreCase(line.substr(at, 4), u"link"sv))
             return true;
     }
     return false;
@@ -89,21 +89,21 @@ constexpr std::int32_t kStuckLimit = 200;
 constexpr std::size_t kTargetScanLength = 500;
 constexpr std::size_t kScanCopyLength = 5000;
 
-constexpr char16_t kEmptyTargetAlert[]
+constexpr TextView kEmptyTargetAlert
     = u"\"javascript:alert('This button is without any node reference!\\nThe author of the .guide most "
-      u"likely forgot to write/configure it.');\"";
-constexpr char16_t kButtonWithoutPage[] = u"onclick=window.location.href=''";
-constexpr char16_t kHrefWithoutPage[] = u"window.location.href=''";
+      u"likely forgot to write/configure it.');\""sv;
+constexpr TextView kButtonWithoutPage = u"onclick=window.location.href=''"sv;
+constexpr TextView kHrefWithoutPage = u"window.location.href=''"sv;
 
 Text notFoundAlert(TextView name)
 {
-    return Text(u"\"javascript:alert('The node ") + marker::AlertNameOpen + escapeForAlertText(name)
+    return Text(u"\"javascript:alert('The node "sv) + marker::AlertNameOpen + escapeForAlertText(name)
         + marker::AlertNameClose + u"- is not supported\\nSeems to be external file linking.');\"";
 }
 
 Text externalFileAlert(TextView labelText, TextView name)
 {
-    return Text(u"\"javascript:alert('The button ") + marker::AlertNameOpen + escapeForAlertText(labelText)
+    return Text(u"\"javascript:alert('The button "sv) + marker::AlertNameOpen + escapeForAlertText(labelText)
         + marker::AlertNameClose + u" links to an external file:\\n" + escapeForAlertText(name)
         + u"\\n\\nThis viewer does not support that!');\"";
 }
@@ -117,14 +117,14 @@ Text inFile(const RunContext& run)
 // number and leaves the line, the target keeping its closing quote.
 void takeQuotedTarget(GuideState& guide, Text& line)
 {
-    const std::size_t at = findPart(line, u" LINK \"");
+    const std::size_t at = findPart(line, u" LINK \""sv);
     if (at == npos)
         return;
     const TextView tailOfLine = trimBlanks(TextView(line).substr(at));
     const Text tail(trimBlanks(field(midFrom(tailOfLine, 5), u'}', 1)));
     if (contains(tail, u' '))
-        replaceAll(line, tail, removeAll(tail, u" "));
-    if (contains(tail, u"\" ")) {
+        replaceAll(line, tail, removeAll(tail, u" "sv));
+    if (contains(tail, u"\" "sv)) {
         guide.PendingLineNumber = Text(trimBlanks(field(tail, u'"', 3)));
         // The original replaced the closing quote with the number, which left the target's opening
         // quote unmatched: every later link of the line then looked as if the guide had opened a
@@ -141,7 +141,7 @@ enum class TakeResult { NoCommand, SameLabel, Taken };
 TakeResult takeLink(RunContext& run, Text& line)
 {
     LinkState& state = run.guide.linkState;
-    const std::size_t open = findPart(line, u"@{\"");
+    const std::size_t open = findPart(line, u"@{\""sv);
     if (open == npos)
         return TakeResult::NoCommand;
     state.previousLabel = state.label;
@@ -156,11 +156,11 @@ TakeResult takeLink(RunContext& run, Text& line)
 
     takeQuotedTarget(run.guide, line);
     // Each pattern starts with a double quote and two blanks.
-    if (contains(line, u" LINK ") && contains(line, u"\"  ")) {
+    if (contains(line, u" LINK "sv) && contains(line, u"\"  "sv)) {
         for (std::size_t blanks = 2; blanks <= 10; ++blanks)
             replaceAll(line, u"\"" + Text(blanks, u' ') + u"LINK ", u"\" LINK ");
     }
-    replaceAll(line, u"\"\"", u"\"");
+    replaceAll(line, u"\"\""sv, u"\""sv);
     state.scanCopy = line;
     return TakeResult::Taken;
 }
@@ -168,14 +168,14 @@ TakeResult takeLink(RunContext& run, Text& line)
 // B2: the next target of the scan copy; false when the copy holds no further link.
 bool takeNextTarget(LinkState& state)
 {
-    const std::size_t at = findPart(state.scanCopy, u"\" LINK");
+    const std::size_t at = findPart(state.scanCopy, u"\" LINK"sv);
     if (at == npos)
         return false;
     const TextView following = TextView(state.scanCopy).substr(at + 6, kTargetScanLength);
     const std::size_t close = findPart(following, u'}');
     Text target(close == npos ? TextView() : trimBlanks(following.substr(0, close)));
-    replaceAll(target, u"\" 0", u"");
-    replaceAll(target, u"\"", u"");
+    replaceAll(target, u"\" 0"sv, u""sv);
+    replaceAll(target, u"\""sv, u""sv);
     target = Text(trimBlanks(target));
 
     // The link just taken is folded to lower case without blanks in the copy, so the next search
@@ -194,7 +194,7 @@ bool takeNextTarget(LinkState& state)
     if (folded != taken)
         replaceAll(state.scanCopy, taken, folded);
 
-    replaceAll(target, u"'", u"\u00B4");
+    replaceAll(target, u"'"sv, u"\u00B4"sv);
     state.target = std::move(target);
     return true;
 }
@@ -216,8 +216,8 @@ void lookUpTarget(RunContext& run)
     // string, so it is encoded (page file names pass unchanged).
     if (run.guide.nodeTable.lookup(state.target, pageName))
         state.pageReference = percentEncodeAddressPart(pageName);
-    replaceAll(state.labelText, u"&gt;", escapedBracketPlaceholder(16));
-    replaceAll(state.labelText, u"&lt;", escapedBracketPlaceholder(17));
+    replaceAll(state.labelText, u"&gt;"sv, escapedBracketPlaceholder(16));
+    replaceAll(state.labelText, u"&lt;"sv, escapedBracketPlaceholder(17));
 }
 
 // B5.5: buttons whose page reference is empty become alert buttons.
@@ -226,7 +226,7 @@ void replaceButtonsWithoutPage(RunContext& run, Text& line)
     if (!contains(line, kButtonWithoutPage))
         return;
     Text name(trimBlanks(field(trimBlanks(field(line, u'>', 2)), u'}', 1)));
-    replaceAll(name, u"\"", u"");
+    replaceAll(name, u"\""sv, u""sv);
     lowerInPlace(name);
     if (contains(name, u'\\')) {
         replaceAll(line, kHrefWithoutPage, externalFileAlert(run.guide.linkState.labelText, name));
@@ -234,7 +234,7 @@ void replaceButtonsWithoutPage(RunContext& run, Text& line)
         replaceAll(line, kHrefWithoutPage, kEmptyTargetAlert);
         run.guide.warningList.add(u"No node link found: '" + marker::lineForWarning(line) + inFile(run));
     } else {
-        if (!containsIgnoreCase(name, u"ftp:") && !containsIgnoreCase(name, u"http:"))
+        if (!containsIgnoreCase(name, u"ftp:"sv) && !containsIgnoreCase(name, u"http:"sv))
             run.guide.warningList.add(
                 u"Could not resolve node link: '" + marker::lineForWarning(name) + inFile(run));
         replaceAll(line, kHrefWithoutPage, notFoundAlert(name));
@@ -247,19 +247,19 @@ bool makeButton(RunContext& run, Text& line)
     LinkState& state = run.guide.linkState;
     // The line's first quoted stretch is not this link's label when the guide opened a double quote
     // before the link. The marker lets the quote be put back after the button.
-    state.strayQuoteMarkerOn = contains(state.label, u"@{");
+    state.strayQuoteMarkerOn = contains(state.label, u"@{"sv);
     state.label = state.labelText;
     if (state.strayQuoteMarkerOn)
         state.label += marker::StrayQuoteMarker;
-    replaceAll(state.label, u"&gt;", escapedBracketPlaceholder(16));
-    replaceAll(state.label, u"&lt;", escapedBracketPlaceholder(17));
-    replaceAll(state.label, u" ", u"&nbsp;");
+    replaceAll(state.label, u"&gt;"sv, escapedBracketPlaceholder(16));
+    replaceAll(state.label, u"&lt;"sv, escapedBracketPlaceholder(17));
+    replaceAll(state.label, u" "sv, u"&nbsp;"sv);
 
     replaceAll(line, state.linkHead,
         u"<input class=button2 type=button onclick=window.location.href='" + state.pageReference + u"' value="
             + state.label + u">");
-    const std::size_t firstCommand = findPart(line, u"@{");
-    if (firstCommand != npos && findPart(line, u"@{", firstCommand + 2) != npos)
+    const std::size_t firstCommand = findPart(line, u"@{"sv);
+    if (firstCommand != npos && findPart(line, u"@{"sv, firstCommand + 2) != npos)
         return true;
     replaceButtonsWithoutPage(run, line);
     return false;
@@ -275,37 +275,37 @@ void normaliseLinkCommands(Text& line)
     // No rule before the "@endnode" one makes or breaks an "@" and the letter after it.
     const NodeCommandLetters commands = nodeCommandLetters(line);
     if (commands.n)
-        folded.replaceIgnoringCase(u"@node", u"@NODE");
-    if (linkRulesApply && contains(line, u"@{") && contains(line, u" link ") && contains(line, u'}')
-        && contains(TextBetween(line, u"\"", u"}"), u" link ")) {
-        folded.replace(u" link ", u" LINK ");
+        folded.replaceIgnoringCase(u"@node"sv, u"@NODE"sv);
+    if (linkRulesApply && contains(line, u"@{"sv) && contains(line, u" link "sv) && contains(line, u'}')
+        && contains(TextBetween(line, u"\""sv, u"}"sv), u" link "sv)) {
+        folded.replace(u" link "sv, u" LINK "sv);
     }
-    if (linkRulesApply && contains(line, u"@{") && contains(line, u'}') && contains(line, u'\t')
-        && contains(field(TextBetween(line, u"\"", u"}"), u'"', 2), u'\t')) {
-        folded.replace(u"\t", u" ");
-        folded.replace(u" link ", u" LINK ");
+    if (linkRulesApply && contains(line, u"@{"sv) && contains(line, u'}') && contains(line, u'\t')
+        && contains(field(TextBetween(line, u"\""sv, u"}"sv), u'"', 2), u'\t')) {
+        folded.replace(u"\t"sv, u" "sv);
+        folded.replace(u" link "sv, u" LINK "sv);
     }
     if (commands.e)
-        folded.replaceIgnoringCase(u"@endnode", u"@ENDNODE");
+        folded.replaceIgnoringCase(u"@endnode"sv, u"@ENDNODE"sv);
     if (!linkRulesApply) {
-        folded.replace(u" }", u"}");
+        folded.replace(u" }"sv, u"}"sv);
         return;
     }
     // The remaining case-insensitive patterns all hold "link" or a double quote.
-    const bool holdsLinkWord = holdsIgnoringCase(line, u"link");
+    const bool holdsLinkWord = holdsIgnoringCase(line, u"link"sv);
     const bool holdsQuote = findPart(line, u'"') != npos;
     if (holdsLinkWord)
-        folded.replaceIgnoringCase(u" alink ", u" LINK ");
+        folded.replaceIgnoringCase(u" alink "sv, u" LINK "sv);
     if (holdsQuote) {
-        folded.replaceIgnoringCase(u"\" system \"", u"\" LINK \"");
-        folded.replaceIgnoringCase(u"\" link", u"\" LINK");
+        folded.replaceIgnoringCase(u"\" system \""sv, u"\" LINK \""sv);
+        folded.replaceIgnoringCase(u"\" link"sv, u"\" LINK"sv);
     }
-    folded.replace(u" }", u"}");
+    folded.replace(u" }"sv, u"}"sv);
     if (holdsLinkWord)
-        folded.replaceIgnoringCase(u"      link", u" LINK");
-    folded.replace(u"@{ \"", u"@{\"");
-    if (contains(line, u"@{") && contains(line, u'}') && contains(line, u"LINK"))
-        folded.replace(u"\t", u" ");
+        folded.replaceIgnoringCase(u"      link"sv, u" LINK"sv);
+    folded.replace(u"@{ \""sv, u"@{\""sv);
+    if (contains(line, u"@{"sv) && contains(line, u'}') && contains(line, u"LINK"sv))
+        folded.replace(u"\t"sv, u" "sv);
 }
 
 void warnGotStuck(RunContext& run, TextView line)

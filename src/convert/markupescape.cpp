@@ -30,19 +30,19 @@ Text escapeForAlertText(TextView text)
         const char16_t unit = text[i];
         switch (unit) {
         case u'\'':
-            out += u"&acute;";
+            out += u"&acute;"sv;
             break;
         case u'"':
-            out += u"&quot;";
+            out += u"&quot;"sv;
             break;
         case u'\\':
-            out += u"\\\\";
+            out += u"\\\\"sv;
             break;
         case u'&':
-            if (text.substr(i, 4) == u"&lt;" || text.substr(i, 4) == u"&gt;")
+            if (text.substr(i, 4) == u"&lt;"sv || text.substr(i, 4) == u"&gt;"sv)
                 out += u'&';
             else
-                out += u"&amp;";
+                out += u"&amp;"sv;
             break;
         default:
             out += unit;
@@ -61,8 +61,8 @@ Text escapeForScriptString(TextView text)
             out += u'\\';
             out += unit;
         } else if (unit == u'<' && i + 1 < text.size() && text[i + 1] == u'/'
-            && equalsIgnoreCase(text.substr(i + 2, 6), u"script")) {
-            out += u"<\\/";
+            && equalsIgnoreCase(text.substr(i + 2, 6), u"script"sv)) {
+            out += u"<\\/"sv;
             ++i;
         } else {
             out += unit;
@@ -86,7 +86,7 @@ Text percentEncodeAddressPart(TextView text)
 
 Text escapeWebAddressForHref(TextView address)
 {
-    return replaced(address, u"\"", u"%22");
+    return replaced(address, u"\""sv, u"%22"sv);
 }
 
 } // namespace tessarine::convert

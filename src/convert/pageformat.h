@@ -7,9 +7,9 @@
 // pass find a page's body by the two data markers and its buttons by the button marker.
 namespace tessarine::convert::page {
 
-inline constexpr char16_t StartDataMarker[] = u"<!-- Start actual data -->";
-inline constexpr char16_t EndDataMarker[] = u"<!-- End actual data -->";
-inline constexpr char16_t ButtonMarker[] = u"<!-- \u00A4b\u00A4 -->";
+inline constexpr TextView StartDataMarker = u"<!-- Start actual data -->"sv;
+inline constexpr TextView EndDataMarker = u"<!-- End actual data -->"sv;
+inline constexpr TextView ButtonMarker = u"<!-- \u00A4b\u00A4 -->"sv;
 inline constexpr char16_t MetaLine[] =
     u"<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>";
 inline constexpr char16_t StylesheetLine[] =

@@ -181,7 +181,7 @@ private:
         const std::int64_t href = findFirst(cut, kLocationHref);
         if (href > 0) {
             const TextView target = field(field(midFrom(cut, href + kTargetOffset), u'\'', 1), u'#', 1);
-            if (contains(target, u".html") && !m_readablePages.contains(target))
+            if (contains(target, u".html"sv) && !m_readablePages.contains(target))
                 m_scan->unreadableTargets.emplace_back(Text(target), Text(line));
         }
         Text& indexLine = m_scan->indexLines.emplace_back(cut);

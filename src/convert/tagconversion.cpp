@@ -145,8 +145,8 @@ void escapeAngleBrackets(Text& line)
     // "&lt;" holds no ">", so escaping both in one pass is escaping "<" and then ">".
     static thread_local std::vector<SpanReplacement> found;
     found.clear();
-    for (std::size_t at = findAnyOf(line, u"<>"); at != Text::npos; at = findAnyOf(line, u"<>", at + 1))
-        found.push_back({ at, 1, line[at] == u'<' ? TextView(u"&lt;") : TextView(u"&gt;") });
+    for (std::size_t at = findAnyOf(line, u"<>"sv); at != Text::npos; at = findAnyOf(line, u"<>"sv, at + 1))
+        found.push_back({ at, 1, line[at] == u'<' ? TextView(u"&lt;"sv) : TextView(u"&gt;"sv) });
     replaceSpans(line, found);
 }
 
@@ -192,7 +192,7 @@ void convertPlaceholdersToHtml(const TagTable& table, Text& line)
 
 void reportUnconvertedCommands(const TagTable& table, TextView line, WarningList& warnings)
 {
-    if (findPart(line, u"@{") == TextView::npos)
+    if (findPart(line, u"@{"sv) == TextView::npos)
         return;
     const Text shown = marker::lineForWarning(line);
     const std::int32_t rows = table.TagCount();
@@ -211,7 +211,7 @@ void removeLeftoverPlaceholders(const TagTable& table, Text& line)
         // One U+0080 in front first, as the original did: a whole leftover placeholder thereby loses
         // all but its first character, which stays in the line.
         replaceAll(line, Text(u"\u0080specialtagconvert") + fourDigits(number) + u"\u0080\u0080", u"");
-        replaceAll(line, TagTable::placeholder(number), u"");
+        replaceAll(line, TagTable::placeholder(number), u""sv);
     }
 }
 
@@ -221,7 +221,7 @@ void removePlaceholders(const TagTable& table, Text& text)
     for (std::int32_t number = 0; number <= last; ++number) {
         if (!holdsPlaceholderCharacter(text))
             return;
-        replaceAll(text, TagTable::placeholder(number), u"");
+        replaceAll(text, TagTable::placeholder(number), u""sv);
     }
 }
 

@@ -14,6 +14,9 @@ namespace tessarine::convert {
 
 using Text = std::u16string;
 using TextView = std::u16string_view;
+// Literals written u"..."sv carry their length: a plain u"..." handed to a TextView has it counted
+// unit by unit at run time, on every call (no compiler folds that for char16_t).
+using namespace std::string_view_literals;
 
 // Unicode simple case mapping of one code unit; never changes the length of a text.
 char16_t toLower(char16_t unit);

@@ -23,14 +23,14 @@ struct Span {
 // carries the guard character and is not taken for one.
 std::vector<Span> buttonSpans(TextView line)
 {
-    constexpr TextView kStart = u"input class=";
-    constexpr TextView kValue = u"value=\"";
+    constexpr TextView kStart = u"input class="sv;
+    constexpr TextView kValue = u"value=\""sv;
     std::vector<Span> spans;
     for (std::size_t at = findPart(line, kStart); at != npos; at = findPart(line, kStart, at + 1)) {
         std::size_t begin = 0;
         if (at >= 1 && line[at - 1] == u'<')
             begin = at - 1;
-        else if (at >= 4 && line.substr(at - 4, 4) == u"&lt;")
+        else if (at >= 4 && line.substr(at - 4, 4) == u"&lt;"sv)
             begin = at - 4;
         else
             continue;
@@ -38,7 +38,7 @@ std::vector<Span> buttonSpans(TextView line)
         const std::size_t value = findPart(line, kValue, at);
         if (value != npos) {
             const std::size_t bracket = findPart(line, u'>', value + kValue.size());
-            const std::size_t entity = findPart(line, u"&gt;", value + kValue.size());
+            const std::size_t entity = findPart(line, u"&gt;"sv, value + kValue.size());
             end = std::min(
                 bracket == npos ? line.size() : bracket + 1, entity == npos ? line.size() : entity + 4);
         }
@@ -74,13 +74,13 @@ Text addressFrom(TextView line, std::size_t at, const std::vector<Span>& spans)
                 address.pop_back();
         }
     }
-    if (!startsWith(address, u"http://")) {
-        const std::size_t http = findPart(address, u"http://");
+    if (!startsWith(address, u"http://"sv)) {
+        const std::size_t http = findPart(address, u"http://"sv);
         if (http != npos)
             address.erase(0, http);
     }
-    if (!startsWith(address, u"ftp://")) {
-        const std::size_t ftp = findPart(address, u"ftp://");
+    if (!startsWith(address, u"ftp://"sv)) {
+        const std::size_t ftp = findPart(address, u"ftp://"sv);
         if (ftp != npos)
             address.erase(0, ftp);
     }
@@ -91,11 +91,11 @@ Text addressFrom(TextView line, std::size_t at, const std::vector<Span>& spans)
 
 void linkWebAddress(Text& line)
 {
-    if (findPart(line, u"://") == npos)
+    if (findPart(line, u"://"sv) == npos)
         return;
-    std::size_t at = findIgnoringCase(line, u"ftp://");
+    std::size_t at = findIgnoringCase(line, u"ftp://"sv);
     if (at == npos)
-        at = findIgnoringCase(line, u"http://");
+        at = findIgnoringCase(line, u"http://"sv);
     if (at == npos)
         return;
     const std::vector<Span> spans = buttonSpans(line);
@@ -128,9 +128,9 @@ void moveBracketOutOfWebLinks(Text& line)
 {
     if (findPart(line, u'&') == npos)
         return;
-    replaceAll(line, u"&gt;</a>", u"</a>&gt;");
-    constexpr TextView kClosing = u"&gt;\">";
-    constexpr TextView kHrefStart = u"<a href=\"";
+    replaceAll(line, u"&gt;</a>"sv, u"</a>&gt;"sv);
+    constexpr TextView kClosing = u"&gt;\">"sv;
+    constexpr TextView kHrefStart = u"<a href=\""sv;
     if (findPart(line, kClosing) == npos)
         return;
     // Only where the "&gt;" ends an href: the original also took the last ">" of a button label
@@ -144,7 +144,7 @@ void moveBracketOutOfWebLinks(Text& line)
             || TextView(line).substr(quote + 1 - kHrefStart.size(), kHrefStart.size()) != kHrefStart)
             continue;
         moved.append(line, copied, found - copied);
-        moved += u"\">";
+        moved += u"\">"sv;
         copied = found + kClosing.size();
     }
     if (moved.empty() && copied == 0)
