@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char16_t kLocationHref[] = u"window.location.href";
+constexpr TextView kLocationHref = u"window.location.href"sv;
 // The target starts after "window.location.href='".
 constexpr std::int64_t kTargetOffset = 22;
 constexpr std::size_t kLongestIgnoredPiece = 20;
