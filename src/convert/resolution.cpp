@@ -161,10 +161,10 @@ public:
     void scanLine(TextView line)
     {
         const TextView marker = page::ButtonMarker;
-        std::size_t at = line.find(marker);
+        std::size_t at = findPart(line, marker);
         while (at != TextView::npos) {
             const std::size_t start = at + marker.size();
-            const std::size_t next = line.find(marker, start);
+            const std::size_t next = findPart(line, marker, start);
             scanPiece(line.substr(start, next == TextView::npos ? TextView::npos : next - start), line);
             at = next;
         }

@@ -281,12 +281,12 @@ TextView field(TextView text, char16_t separator, std::int64_t k)
         return {};
     std::size_t start = 0;
     for (std::int64_t i = 1; i < k; ++i) {
-        const std::size_t at = text.find(separator, start);
+        const std::size_t at = findPart(text, separator, start);
         if (at == TextView::npos)
             return {};
         start = at + 1;
     }
-    const std::size_t end = text.find(separator, start);
+    const std::size_t end = findPart(text, separator, start);
     return text.substr(start, end == TextView::npos ? TextView::npos : end - start);
 }
 
@@ -342,8 +342,8 @@ TextView right(TextView text, std::int64_t count)
 
 TextView TextBetween(TextView text, TextView open, TextView close)
 {
-    const std::size_t openAt = text.find(open);
-    const std::size_t closeAt = text.find(close);
+    const std::size_t openAt = findPart(text, open);
+    const std::size_t closeAt = findPart(text, close);
     if (open.empty() || close.empty() || openAt == TextView::npos || closeAt == TextView::npos)
         return {};
     const std::size_t begin = openAt + open.size();
