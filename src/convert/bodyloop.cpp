@@ -277,10 +277,11 @@ void finishBodyLine(const ProgramState& program, WarningList& warnings, const Li
 
 void runBodyLoop(RunContext& run, LineReader& guide, LineFinisher& page, Text& workingLine)
 {
-    std::string bytes;
+    std::string spill;
     LineFinish finish;
     for (;;) {
-        guide.readBytes(bytes);
+        // Used up before the reader is asked anything again.
+        const std::string_view bytes = guide.readBytesView(spill);
         // A line no step can change, with no line number pending for it, is written as it was
         // read: decoding a byte and encoding it again gives the byte back.
         if (numericValue(run.guide.PendingLineNumber) <= 0 && !bytesReactToAnyStep(bytes, run)) {

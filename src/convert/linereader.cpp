@@ -100,6 +100,25 @@ bool LineReader::readBytes(std::string& line)
     return readInto([&](const char* bytes, std::size_t count) { line.append(bytes, count); });
 }
 
+std::string_view LineReader::readBytesView(std::string& spill)
+{
+    if (fill()) {
+        const char* start = m_buffer.get() + m_position;
+        const std::size_t available = m_length - m_position;
+        const std::size_t end = scan::findLineEnd(start, available);
+        // A CR at the buffer's end may have its LF in the next read, which would move the buffer.
+        const bool endInBuffer = end + 1 < available || (end + 1 == available && start[end] != '\r');
+        if (endInBuffer) {
+            m_position += end + 1;
+            if (start[end] == '\r' && start[end + 1] == '\n')
+                ++m_position;
+            return { start, end };
+        }
+    }
+    readBytes(spill);
+    return spill;
+}
+
 bool LineReader::readBytesStartingWith(char first, std::string& line)
 {
     line.clear();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tessarine::convert {
 
@@ -32,6 +33,10 @@ public:
     bool readLine(Text& line);
     // The same line as raw Windows-1252 bytes.
     bool readBytes(std::string& line);
+    // The same bytes without a copy where the line and its end lie within the reader's buffer: the
+    // view points there and stays valid until the reader is used again. Otherwise `spill` takes the
+    // line and the view points into it.
+    std::string_view readBytesView(std::string& spill);
     // The same, but `line` is left empty unless the line starts with `first`: a scan for lines of
     // one kind does not copy the others.
     bool readBytesStartingWith(char first, std::string& line);

@@ -117,6 +117,46 @@ TEST(LineReader, SkippingToLinesStartingWithAByteFindsTheLinesReadingFinds)
     }
 }
 
+// Lines had as views into the buffer are the lines readBytes() copies, wherever the 64 KiB reads
+// cut a line or its CR LF.
+TEST(LineReader, ViewedLinesAreTheCopiedLines)
+{
+    std::mt19937 random(7);
+    const std::string alphabet = "ab\n\r\r";
+    for (int round = 0; round < 6; ++round) {
+        std::string bytes;
+        while (bytes.size() < 200000) {
+            bytes += alphabet[random() % alphabet.size()];
+            if (random() % 7 == 0)
+                bytes += std::string(random() % 400, 'y');
+            if (random() % 97 == 0)
+                bytes += '\0';
+        }
+        // A CR on the last byte of the first read, its LF (or none) on the first of the next.
+        bytes[65535] = '\r';
+        bytes[65536] = round % 2 == 0 ? '\n' : 'z';
+        TemporaryFolder folder;
+        const auto path = folder.path() / "lines.guide";
+        testing::writeBytes(path, bytes);
+
+        std::vector<std::string> copied;
+        LineReader copying(path);
+        std::string line;
+        do {
+            copying.readBytes(line);
+            copied.push_back(line);
+        } while (!copying.atEnd());
+
+        std::vector<std::string> viewed;
+        LineReader viewing(path);
+        std::string spill;
+        do
+            viewed.emplace_back(viewing.readBytesView(spill));
+        while (!viewing.atEnd());
+        EXPECT_EQ(viewed, copied) << "round " << round;
+    }
+}
+
 TEST(LineReader, CrLfAcrossTheBufferBoundaryIsOneTerminator)
 {
     std::string bytes(65535, 'x');
