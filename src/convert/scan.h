@@ -87,6 +87,12 @@ inline std::size_t findUnit(const char16_t* text, std::size_t size, char16_t uni
         if (mask != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
     }
+    // The rest as the last eight units: those before `i` were passed already, so they hold none.
+    if (i < size && size >= 8 && size - 8 >= from) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 8));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted));
+        return mask != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2 : size;
+    }
 #endif
     for (; i < size; ++i) {
         if (text[i] == unit)
@@ -181,9 +187,9 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
     };
     const auto is = [](__m128i units, char unit) { return _mm_cmpeq_epi8(units, _mm_set1_epi8(unit)); };
     // Each block also reads the byte after it, for the "i" of a link word.
-    for (; i + 17 <= size; i += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+    const auto candidates = [&](const char* block) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
         // A byte from 0x80 has its top bit set already, which is all the mask takes.
         __m128i hits = _mm_or_si128(b, inRange(b, 0x00, 0x1F));
         hits = _mm_or_si128(hits, is(b, 0x22));
@@ -192,9 +198,21 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
         hits = _mm_or_si128(hits, is(b, 0x5C));
         hits = _mm_or_si128(hits, inRange(b, 0x7D, 1));
         hits = _mm_or_si128(hits, _mm_and_si128(is(_mm_or_si128(b, caseBit), 'l'), is(_mm_or_si128(next, caseBit), 'i')));
-        const int mask = _mm_movemask_epi8(hits);
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; i + 17 <= size; i += 16) {
+        const unsigned mask = candidates(bytes + i);
         if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    // The last bytes (most lines end in fewer than 17) go through one more block, padded with
+    // blanks, which are no candidates and no "i".
+    if (i < size) {
+        char tail[32];
+        std::memset(tail, ' ', sizeof tail);
+        std::memcpy(tail, bytes + i, size - i);
+        const unsigned mask = candidates(tail) & ((1U << (size - i)) - 1);
+        return mask != 0 ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : size;
     }
 #endif
     for (; i < size; ++i) {
@@ -291,19 +309,29 @@ inline std::size_t findText(const char16_t* text, std::size_t size, const char16
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi16(static_cast<short>(part[0]));
     const __m128i final = _mm_set1_epi16(static_cast<short>(part[last]));
-    for (; i + 8 <= lastStart + 1; i += 8) {
-        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + last));
+    // Starts at `block` to `block` + 7 that match at both ends and in between; `size` when none.
+    const auto matchIn = [&](std::size_t block) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + block));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + block + last));
         auto mask = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, final))));
         while (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+            const std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
             if (std::memcmp(text + at + 1, part + 1, (partSize - 2) * sizeof(char16_t)) == 0)
                 return at;
             mask &= mask - 1;
             mask &= mask - 1; // each unit sets two bits
         }
+        return size;
+    };
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const std::size_t at = matchIn(i);
+        if (at != size)
+            return at;
     }
+    // The last starts as the last eight: those before `i` were passed already, so none matches.
+    if (i <= lastStart && lastStart + 1 >= 8 && lastStart + 1 - 8 >= from)
+        return matchIn(lastStart + 1 - 8);
 #endif
     for (; i <= lastStart; ++i) {
         if (text[i] == part[0] && text[i + last] == part[last]

@@ -251,6 +251,29 @@ TEST(Text, ByteStepCandidatesAreFoundInBlocksAsOneByOne)
     }
 }
 
+// Every length around the block width, every place, with the search starting before and at it:
+// the last bytes of a line are looked at in a padded block of their own.
+TEST(Text, ByteStepCandidatesAreFoundAtEveryPlaceOfEveryLength)
+{
+    for (std::size_t size = 1; size <= 34; ++size) {
+        for (std::size_t place = 0; place < size; ++place) {
+            for (const std::string_view found : { "@", "li", "Li", "\x80" }) {
+                std::string bytes(size, 'x');
+                bytes.replace(place, found.size(), found);
+                bytes.resize(size);
+                const bool whole = place + found.size() <= size || found.size() == 1;
+                for (const std::size_t from : { std::size_t { 0 }, place }) {
+                    ASSERT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size(), from), whole ? place : size)
+                        << size << ' ' << place << ' ' << found << ' ' << from;
+                }
+            }
+        }
+        // An "l" as the last byte starts no link word.
+        const std::string endsInL = std::string(size - 1, 'x') + "l";
+        ASSERT_EQ(scan::findByteStepCandidate(endsInL.data(), endsInL.size()), size) << size;
+    }
+}
+
 TEST(Text, LessInCodeUnitsOrdersAsTextDoes)
 {
     // Long shared starts, differences at every place, a unit above U+7FFF, prefixes.
