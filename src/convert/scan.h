@@ -111,13 +111,21 @@ inline std::size_t findAnyUnit(const char16_t* text, std::size_t size, const cha
     __m128i wanted[4];
     for (std::size_t k = 0; k < 4; ++k)
         wanted[k] = _mm_set1_epi16(static_cast<short>(set[k < setSize ? k : 0]));
-    for (; i + 8 <= size; i += 8) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const auto hitsIn = [&](std::size_t at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
         const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, wanted[0]), _mm_cmpeq_epi16(block, wanted[1])),
             _mm_or_si128(_mm_cmpeq_epi16(block, wanted[2]), _mm_cmpeq_epi16(block, wanted[3])));
-        const int mask = _mm_movemask_epi8(hits);
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; i + 8 <= size; i += 8) {
+        const unsigned mask = hitsIn(i);
         if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+            return i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    }
+    // The rest as the last eight units: those before `i` were passed already, so they hold none.
+    if (i < size && size >= 8 && size - 8 >= from) {
+        const unsigned mask = hitsIn(size - 8);
+        return mask != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : size;
     }
 #endif
     for (; i < size; ++i) {
@@ -142,8 +150,8 @@ inline std::size_t findStepCandidate(const char16_t* text, std::size_t size, std
         return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(low)), _mm_set1_epi16(span)), zero);
     };
     const auto is = [](__m128i units, short unit) { return _mm_cmpeq_epi16(units, _mm_set1_epi16(unit)); };
-    for (; i + 8 <= size; i += 8) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const auto hitsIn = [&](std::size_t at) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
         __m128i hits = inRange(b, 0x00, 0x1F);
         hits = _mm_or_si128(hits, is(b, 0x22));
         hits = _mm_or_si128(hits, inRange(b, 0x26, 1));
@@ -154,9 +162,17 @@ inline std::size_t findStepCandidate(const char16_t* text, std::size_t size, std
         hits = _mm_or_si128(hits, inRange(b, 0x7D, 1));
         hits = _mm_or_si128(hits, inRange(b, 0x80, 6));
         hits = _mm_or_si128(hits, is(b, 0xAD));
-        const int mask = _mm_movemask_epi8(hits);
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; i + 8 <= size; i += 8) {
+        const unsigned mask = hitsIn(i);
         if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+            return i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    }
+    // The rest as the last eight units: those before `i` were passed already, so they hold none.
+    if (i < size && size >= 8 && size - 8 >= from) {
+        const unsigned mask = hitsIn(size - 8);
+        return mask != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : size;
     }
 #endif
     for (; i < size; ++i) {
@@ -254,16 +270,24 @@ inline std::size_t findEnds(const char16_t* text, std::size_t size, std::size_t 
     const __m128i last0 = _mm_set1_epi16(static_cast<short>(lastForms[0]));
     const __m128i last1 = _mm_set1_epi16(static_cast<short>(lastForms[lastCount > 1 ? 1 : 0]));
     const __m128i last2 = _mm_set1_epi16(static_cast<short>(lastForms[lastCount > 2 ? 2 : 0]));
-    for (; i + 8 <= lastStart + 1; i += 8) {
-        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + offset));
+    const auto hitsIn = [&](std::size_t at) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + offset));
         const __m128i startHits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(starts, first0), _mm_cmpeq_epi16(starts, first1)),
             _mm_cmpeq_epi16(starts, first2));
         const __m128i endHits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(ends, last0), _mm_cmpeq_epi16(ends, last1)),
             _mm_cmpeq_epi16(ends, last2));
-        const int mask = _mm_movemask_epi8(_mm_and_si128(startHits, endHits));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(startHits, endHits)));
+    };
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const unsigned mask = hitsIn(i);
         if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+            return i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    }
+    // The last starts as the last eight: those before `i` were passed already, so none is a hit.
+    if (i <= lastStart && lastStart + 1 >= 8 && lastStart + 1 - 8 >= from) {
+        const unsigned mask = hitsIn(lastStart + 1 - 8);
+        return mask != 0 ? lastStart + 1 - 8 + static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : size;
     }
 #endif
     for (; i <= lastStart; ++i) {

@@ -222,6 +222,31 @@ TEST(Text, StepCandidatesAreFoundInBlocksAsOneByOne)
     }
 }
 
+// The searches that skip eight units at a time end with a block that overlaps the one before: every
+// length around that width, every place and every start of the search.
+TEST(Text, BlockSearchesFindAtEveryPlaceOfEveryLength)
+{
+    const auto naiveLowerFind = [](TextView text, TextView lowerPattern, std::size_t from) {
+        return toLower(text).find(lowerPattern, from);
+    };
+    for (std::size_t size = 1; size <= 26; ++size) {
+        for (std::size_t place = 0; place < size; ++place) {
+            Text text(size, u'x');
+            text[place] = u';';
+            Text cased(size, u'x');
+            cased.replace(place, 3, u"L\u0130N");
+            cased.resize(size, u'x');
+            for (std::size_t from = 0; from <= size; ++from) {
+                ASSERT_EQ(scan::findStepCandidate(text.data(), text.size(), from), from <= place ? place : size)
+                    << size << ' ' << place << ' ' << from;
+                ASSERT_EQ(findIgnoringCase(cased, u"lin", from), naiveLowerFind(cased, u"lin", from))
+                    << size << ' ' << place << ' ' << from;
+                ASSERT_EQ(findIgnoringCase(cased, u"l", from), naiveLowerFind(cased, u"l", from));
+            }
+        }
+    }
+}
+
 TEST(Text, ByteStepCandidatesAreFoundInBlocksAsOneByOne)
 {
     // Each byte alone, and before each byte (a letter "l" counts only before an "i").
