@@ -3,6 +3,7 @@
 #include "conversionrun.h"
 #include "cp1252.h"
 #include "linewriter.h"
+#include "orderedwork.h"
 #include "pageformat.h"
 #include "pagewriter.h"
 #include "paths.h"
@@ -237,8 +238,22 @@ void IndexPageBuilder::finish()
         if (line == page::StartDataMarker)
             break;
     }
-    for (const IndexEntry& entry : guide.IndexEntryList)
-        indexPage.writeLine(indexPageLine(entry.line));
+    // The entries' lines are made and encoded on two threads, a block at a time, and written in order.
+    constexpr std::size_t kEntriesPerBlock = 512;
+    const std::vector<IndexEntry>& entries = guide.IndexEntryList;
+    const std::size_t blocks = (entries.size() + kEntriesPerBlock - 1) / kEntriesPerBlock;
+    struct NoWorker {};
+    forEachInOrderOnTwoThreads<std::string>(
+        blocks, [] { return NoWorker {}; },
+        [&](std::size_t block, NoWorker&, std::string& bytes) {
+            bytes.clear();
+            const std::size_t end = std::min(entries.size(), (block + 1) * kEntriesPerBlock);
+            for (std::size_t i = block * kEntriesPerBlock; i < end; ++i) {
+                appendCp1252(bytes, indexPageLine(entries[i].line));
+                bytes += "\r\n";
+            }
+        },
+        [&](std::size_t, std::string& bytes) { indexPage.writeBytes(bytes); });
     writePageFooter(indexPage);
     indexPage.close();
     removeFile(guide.pageSetFolder + u'/' + IndexWorkFileName);

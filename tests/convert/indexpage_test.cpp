@@ -228,6 +228,21 @@ TEST(IndexPage, IsBuiltSortedFromTheButtonLines)
     EXPECT_EQ(fixture.guide.IndexEntryList[2].key, u"MainMenu");
 }
 
+// Entries far beyond one block of the page's lines come out in their sorted order.
+TEST(IndexPage, ManyEntriesAreWrittenInOrder)
+{
+    PageSetFixture fixture;
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;
+    for (int n = 1299; n >= 0; --n) {
+        const std::string label = "L" + std::to_string(10000 + n);
+        lines.push_back("<input value=\"" + label + "\">");
+        expected.insert(expected.begin(), "<input value=\"" + label + "\">");
+    }
+    buildIndex(fixture, lines);
+    EXPECT_EQ(testing::readBytes(fixture.folder() / "guide_index.html"), indexPageBytes(expected));
+}
+
 TEST(IndexPage, AGuideWithoutButtonsGetsHeadMarkersAndTailOnly)
 {
     PageSetFixture fixture;
