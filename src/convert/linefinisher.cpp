@@ -20,7 +20,7 @@ constexpr std::size_t kBatchWeight = std::size_t { 64 } << 10;
 // Batches that may wait for the finisher before the converter is held up.
 constexpr std::size_t kMostWaitingBatches = 8;
 // The button lines kept for the second pass, all pages together; pages beyond are read back there.
-constexpr std::size_t kMostKeptBytes = std::size_t { 32 } << 20;
+constexpr std::size_t kMostKeptBytes = std::size_t { 16 } << 20;
 
 } // namespace
 
