@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "scan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +26,8 @@ bool LineReader::open(const std::filesystem::path& path)
     if (!m_buffer)
         m_buffer.reset(new char[kBufferSize]);
     m_eof = false;
+    m_offset = 0;
+    m_limit = UINT64_MAX;
     return true;
 }
 
@@ -44,6 +47,7 @@ void LineReader::seek(std::uint64_t offset)
         return;
     m_position = 0;
     m_length = 0;
+    m_offset = offset;
     m_eof = ::lseek(m_descriptor, static_cast<off_t>(offset), SEEK_SET) < 0;
 }
 
@@ -54,9 +58,10 @@ bool LineReader::fill()
     if (m_descriptor < 0 || m_eof)
         return false;
     m_position = 0;
+    const std::size_t wanted = m_offset >= m_limit ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, m_limit - m_offset));
     ssize_t count = 0;
     do {
-        count = ::read(m_descriptor, m_buffer.get(), kBufferSize);
+        count = wanted == 0 ? 0 : ::read(m_descriptor, m_buffer.get(), wanted);
     } while (count < 0 && errno == EINTR);
     // A read error (a folder, a vanished device) ends the file like its last byte would.
     if (count <= 0) {
@@ -65,6 +70,7 @@ bool LineReader::fill()
         return false;
     }
     m_length = static_cast<std::size_t>(count);
+    m_offset += m_length;
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Skips to a byte offset of the file; used to read a field that starts inside the first line.
     void seek(std::uint64_t offset);
+    // Reads as if the file ended at byte `offset`.
+    void stopAt(std::uint64_t offset) { m_limit = offset; }
 
     // Reads the next line; returns false (with an empty line) when no byte was left.
     bool readLine(Text& line);
@@ -58,6 +60,9 @@ private:
     std::size_t m_position = 0;
     std::size_t m_length = 0;
     bool m_eof = true;
+    // Where the next read starts, and where reading stops.
+    std::uint64_t m_offset = 0;
+    std::uint64_t m_limit = UINT64_MAX;
 };
 
 } // namespace tessarine::convert

@@ -5,7 +5,13 @@
 #include "linereader.h"
 #include "paths.h"
 #include "linekinds.h"
+#include "orderedwork.h"
 #include "warnings.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tessarine::convert {
 
@@ -26,10 +32,13 @@ Text nodeKeyOfLine(TextView nodeLine)
     return key;
 }
 
-void runPrescan(RunContext& run)
+std::vector<Text> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end)
 {
-    GuideState& guide = run.guide;
-    LineReader reader(toPath(run.program.GuidePath));
+    std::vector<Text> keys;
+    LineReader reader(path);
+    if (begin > 0)
+        reader.seek(begin);
+    reader.stopAt(end);
     std::string bytes;
     Text line;
     // Only a line that starts with "@" and an "n" in either case can be a node line (removing the
@@ -42,9 +51,59 @@ void runPrescan(RunContext& run)
             replaceAll(line, u" }", u"}");
             replaceAll(line, u"  }", u"}");
         }
-        if (isNodeLine(line) && !guide.nodeTable.addRow(nodeKeyOfLine(line)))
-            noteLimitReached(guide, LimitKind::NodeTable);
+        if (isNodeLine(line))
+            keys.push_back(nodeKeyOfLine(line));
     }
+    return keys;
+}
+
+std::uint64_t nextLineStart(const std::filesystem::path& path, std::uint64_t offset)
+{
+    constexpr std::size_t kWindow = std::size_t { 1 } << 16;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 || offset == 0)
+        return descriptor < 0 ? UINT64_MAX : 0;
+    std::string window(kWindow, '\0');
+    ssize_t count = 0;
+    do {
+        count = ::pread(descriptor, window.data(), window.size(), static_cast<off_t>(offset - 1));
+    } while (count < 0 && errno == EINTR);
+    ::close(descriptor);
+    const auto endsLine = [](char byte) { return byte == '\n' || byte == '\r' || byte == '\0'; };
+    // A line starts after a line end, unless that is a CR whose LF follows: the pair is one end.
+    for (std::size_t at = 1; count > 0 && at < static_cast<std::size_t>(count); ++at) {
+        if (endsLine(window[at - 1]) && !(window[at - 1] == '\r' && window[at] == '\n'))
+            return offset - 1 + at;
+    }
+    return UINT64_MAX;
+}
+
+void runPrescan(RunContext& run)
+{
+    // Below this size one thread reads the guide faster than two start.
+    constexpr std::uint64_t kSplitFrom = std::uint64_t { 4 } << 20;
+    GuideState& guide = run.guide;
+    const std::filesystem::path path = toPath(run.program.GuidePath);
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(path, error);
+    const std::uint64_t split = !error && size >= kSplitFrom ? nextLineStart(path, size / 2) : UINT64_MAX;
+    const auto addRows = [&](const std::vector<Text>& keys) {
+        for (const Text& key : keys) {
+            if (!guide.nodeTable.addRow(key))
+                noteLimitReached(guide, LimitKind::NodeTable);
+        }
+    };
+    if (split == UINT64_MAX) {
+        addRows(nodeKeysOfLines(path, 0, UINT64_MAX));
+        return;
+    }
+    struct NoWorker {};
+    forEachInOrderOnTwoThreads<std::vector<Text>>(
+        2, [] { return NoWorker {}; },
+        [&](std::size_t half, NoWorker&, std::vector<Text>& keys) {
+            keys = half == 0 ? nodeKeysOfLines(path, 0, split) : nodeKeysOfLines(path, split, UINT64_MAX);
+        },
+        [&](std::size_t, std::vector<Text>& keys) { addRows(keys); });
 }
 
 Text firstPageName(const RunContext& run)

@@ -2,6 +2,10 @@
 
 #include "text.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
 namespace tessarine::convert {
 
 struct RunContext;
@@ -10,8 +14,17 @@ struct RunContext;
 // apostrophe turned into an acute accent (U+00B4). The line has had its " }" clean-up already.
 Text nodeKeyOfLine(TextView nodeLine);
 
-// Reads the whole guide once and gives every node line its row in the NodeTable.
+// Reads the whole guide once and gives every node line its row in the NodeTable. A large guide is
+// read in two halves, one on each thread, split where a line starts.
 void runPrescan(RunContext& run);
+
+// The keys of the node lines among the lines of the file from byte `begin` (where a line starts) up
+// to byte `end` (where one starts, or beyond the end), in order.
+std::vector<Text> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end);
+// The first place at or after byte `offset` (at least 1) where a line of the file starts, as the
+// line reader splits lines; UINT64_MAX when none is found in the 64 KiB from there or the file ends
+// first.
+std::uint64_t nextLineStart(const std::filesystem::path& path, std::uint64_t offset);
 
 // The page the viewer shows first: the page of the last "main" row among rows 1 to PageCount, else
 // "0001.html".

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tessarine::convert {
 namespace {
 
@@ -45,6 +47,47 @@ TEST(Prescan, NumbersEveryNodeLineFromRowOne)
     EXPECT_EQ(table.row(1), u"main|0001.html");
     EXPECT_EQ(table.row(2), u"second|0002.html");
     EXPECT_EQ(table.row(3), u"bob\u00B4s|0003.html");
+}
+
+// A large guide is read in two halves: wherever the split is asked for, among line ends of every
+// kind, it falls where a line starts, and the two halves give the keys of the whole.
+TEST(Prescan, HalvesSplitAtALineStartGiveTheKeysOfTheWhole)
+{
+    std::mt19937 random(5);
+    const std::vector<std::string> pieces
+        = { "@node a", "@NODE \"b c\"", "@node d }", "text", "@endnode", "x@node e", "\n", "\r", "\r\n", "\r\n",
+              std::string("\0", 1) };
+    testing::TemporaryFolder folder;
+    const auto path = folder.path() / "split.guide";
+    for (int round = 0; round < 6; ++round) {
+        std::string bytes;
+        while (bytes.size() < 1500) {
+            const std::string& piece = pieces[random() % pieces.size()];
+            bytes += piece;
+            if (piece.size() > 2)
+                bytes += std::to_string(random() % 3);
+        }
+        testing::writeBytes(path, bytes);
+        // Where lines start, as the line reader splits them.
+        std::vector<bool> lineStart(bytes.size() + 1, false);
+        for (std::size_t at = 1; at <= bytes.size(); ++at) {
+            const char before = bytes[at - 1];
+            lineStart[at] = (before == '\n' || before == '\r' || before == '\0')
+                && !(before == '\r' && at < bytes.size() && bytes[at] == '\n');
+        }
+        const std::vector<Text> whole = nodeKeysOfLines(path, 0, UINT64_MAX);
+        ASSERT_GT(whole.size(), 10u);
+        for (std::uint64_t offset = 1; offset < bytes.size(); ++offset) {
+            const std::uint64_t split = nextLineStart(path, offset);
+            if (split == UINT64_MAX)
+                continue;
+            ASSERT_TRUE(split >= offset && split < bytes.size() && lineStart[split]) << round << ' ' << offset;
+            std::vector<Text> halves = nodeKeysOfLines(path, 0, split);
+            const std::vector<Text> second = nodeKeysOfLines(path, split, UINT64_MAX);
+            halves.insert(halves.end(), second.begin(), second.end());
+            ASSERT_EQ(halves, whole) << round << ' ' << offset;
+        }
+    }
 }
 
 TEST(Prescan, BraceCleanUpRunsBeforeTheKeyIsTaken)
