@@ -242,10 +242,9 @@ void IndexPageBuilder::finish()
     constexpr std::size_t kEntriesPerBlock = 512;
     const std::vector<IndexEntry>& entries = guide.IndexEntryList;
     const std::size_t blocks = (entries.size() + kEntriesPerBlock - 1) / kEntriesPerBlock;
-    struct NoWorker {};
     forEachInOrderOnTwoThreads<std::string>(
-        blocks, [] { return NoWorker {}; },
-        [&](std::size_t block, NoWorker&, std::string& bytes) {
+        blocks,
+        [&](std::size_t block, std::string& bytes) {
             bytes.clear();
             const std::size_t end = std::min(entries.size(), (block + 1) * kEntriesPerBlock);
             for (std::size_t i = block * kEntriesPerBlock; i < end; ++i) {

@@ -136,15 +136,15 @@ void LineFinisher::wait()
     m_changed.wait(lock, [&] { return m_finished == m_handedOver; });
 }
 
-// Closes the page; one that read back and was written whole keeps its button lines, as long as the
-// budget lasts.
-void LineFinisher::keepButtonLines(LineWriter& page, bool readsBack)
+// Closes the page; one whose lines were kept (it reads back) and that was written whole keeps its
+// button lines, as long as the budget lasts.
+void LineFinisher::keepButtonLines(LineWriter& page)
 {
     const std::uint64_t size = page.bytesWritten();
     std::string lines;
     const bool kept = page.takeKeptLines(lines);
     const bool closedWell = page.close();
-    if (!readsBack || !kept || !closedWell || m_keptBytes + lines.size() > kMostKeptBytes)
+    if (!kept || !closedWell || m_keptBytes + lines.size() > kMostKeptBytes)
         return;
     m_keptBytes += lines.size();
     WrittenPage& record = m_writtenPages.back();
@@ -157,8 +157,6 @@ void LineFinisher::work()
 {
     LineWriter page;
     const std::string buttonMarker = encodeCp1252(page::ButtonMarker);
-    // The page open in `page` is the last of m_writtenPages.
-    bool pageReadsBack = false;
     for (;;) {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return !m_waiting.empty() || m_stopping; });
@@ -173,8 +171,10 @@ void LineFinisher::work()
             Job& job = batch.jobs[i];
             switch (job.kind) {
             case Job::Kind::OpenPage: {
-                page.openReadingBack(job.path, pageReadsBack);
-                if (pageReadsBack) {
+                // Lines are kept only of a page that reads back, the last of m_writtenPages.
+                bool readsBack = false;
+                page.openReadingBack(job.path, readsBack);
+                if (readsBack) {
                     m_writtenPages.emplace_back().fileName = fromPath(job.path.filename());
                     page.keepLinesHolding(buttonMarker);
                 }
@@ -192,8 +192,7 @@ void LineFinisher::work()
             case Job::Kind::ClosePage:
                 if (page.isOpen())
                     writePageFooter(page);
-                keepButtonLines(page, pageReadsBack);
-                pageReadsBack = false;
+                keepButtonLines(page);
                 break;
             }
         }

@@ -19,7 +19,6 @@ namespace tessarine::convert {
 
 class LineWriter;
 
-
 // Finishes the page lines of the main pass on a thread of its own and writes them into their pages
 // (creating, writing and closing the files there too), while the converter's thread goes on with the
 // next lines. The last steps of a line need nothing of the state but the TagTable and the warning
@@ -75,7 +74,7 @@ private:
     void handOverIfFull();
     void handOver();
     void work();
-    void keepButtonLines(LineWriter& page, bool readsBack);
+    void keepButtonLines(LineWriter& page);
 
     const ProgramState& m_program;
     WarningList& m_warnings;

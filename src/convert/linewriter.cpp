@@ -18,7 +18,7 @@ constexpr int kCreateFlags = O_CREAT | O_TRUNC | O_CLOEXEC;
 constexpr mode_t kCreateMode = 0666;
 } // namespace
 
-bool LineWriter::open(const std::filesystem::path& path)
+void LineWriter::closeAndReset()
 {
     close();
     m_failed = false;
@@ -26,18 +26,18 @@ bool LineWriter::open(const std::filesystem::path& path)
     m_keptMarker.clear();
     m_keptLines.clear();
     m_keptAll = false;
+}
+
+bool LineWriter::open(const std::filesystem::path& path)
+{
+    closeAndReset();
     m_descriptor = ::open(path.c_str(), O_WRONLY | kCreateFlags, kCreateMode);
     return isOpen();
 }
 
 bool LineWriter::openReadingBack(const std::filesystem::path& path, bool& readsBack)
 {
-    close();
-    m_failed = false;
-    m_bytesWritten = 0;
-    m_keptMarker.clear();
-    m_keptLines.clear();
-    m_keptAll = false;
+    closeAndReset();
     // A file that this open creates is a regular file: nothing to ask. One that is there already
     // (or cannot be created this way) is opened as open() would, and asked.
     m_descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] std::uint64_t bytesWritten() const { return m_bytesWritten; }
 
 private:
+    // Closes an open file and forgets what was written to it and kept of it.
+    void closeAndReset();
     void keepIfHolding(std::size_t lineStart);
 
     void flush();

@@ -87,4 +87,14 @@ void forEachInOrderOnTwoThreads(std::size_t count, MakeWorker makeWorker, Work w
     stopHelper();
 }
 
+// The same for work that needs nothing of its own on each thread: work(i, result).
+template <typename Result, typename Work, typename Report>
+void forEachInOrderOnTwoThreads(std::size_t count, Work work, Report report)
+{
+    struct NoWorker {};
+    forEachInOrderOnTwoThreads<Result>(
+        count, [] { return NoWorker {}; }, [&](std::size_t item, NoWorker&, Result& result) { work(item, result); },
+        report);
+}
+
 } // namespace tessarine::convert

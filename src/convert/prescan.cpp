@@ -60,9 +60,11 @@ std::vector<Text> nodeKeysOfLines(const std::filesystem::path& path, std::uint64
 std::uint64_t nextLineStart(const std::filesystem::path& path, std::uint64_t offset)
 {
     constexpr std::size_t kWindow = std::size_t { 1 } << 16;
+    if (offset == 0)
+        return 0;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0 || offset == 0)
-        return descriptor < 0 ? UINT64_MAX : 0;
+    if (descriptor < 0)
+        return UINT64_MAX;
     std::string window(kWindow, '\0');
     ssize_t count = 0;
     do {
@@ -97,10 +99,9 @@ void runPrescan(RunContext& run)
         addRows(nodeKeysOfLines(path, 0, UINT64_MAX));
         return;
     }
-    struct NoWorker {};
     forEachInOrderOnTwoThreads<std::vector<Text>>(
-        2, [] { return NoWorker {}; },
-        [&](std::size_t half, NoWorker&, std::vector<Text>& keys) {
+        2,
+        [&](std::size_t half, std::vector<Text>& keys) {
             keys = half == 0 ? nodeKeysOfLines(path, 0, split) : nodeKeysOfLines(path, split, UINT64_MAX);
         },
         [&](std::size_t, std::vector<Text>& keys) { addRows(keys); });

@@ -35,6 +35,10 @@ constexpr TextView kLocationHref = u"window.location.href"sv;
 constexpr std::int64_t kTargetOffset = 22;
 constexpr std::size_t kLongestIgnoredPiece = 20;
 constexpr char16_t kTempExtension[] = u".htmltemp";
+// The page markers as page bytes (each character encodes to one byte of its own).
+const std::string kStartMarkerBytes = encodeCp1252(page::StartDataMarker);
+const std::string kEndMarkerBytes = encodeCp1252(page::EndDataMarker);
+const std::string kButtonMarkerBytes = encodeCp1252(page::ButtonMarker);
 
 // Row indices of ButtonRefList by their field 1, in row order. Built once, so each page finds its
 // rows without a walk over the whole list: a guide of 9999 pages and 50000 rows would otherwise make
@@ -361,9 +365,6 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
 
     // Decoding a byte and encoding it again gives the byte back, so lines are compared and copied as
     // bytes; only those holding a button are decoded, for the scanner.
-    const std::string startMarker = encodeCp1252(page::StartDataMarker);
-    const std::string endMarker = encodeCp1252(page::EndDataMarker);
-    const std::string buttonMarker = encodeCp1252(page::ButtonMarker);
     AnchorPlacer placer(anchorLines);
     std::string tail;
     std::size_t tailStart = bytes.size();
@@ -381,7 +382,7 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
             if (terminator == '\r' && position < bytes.size() && bytes[position] == '\n')
                 ++position;
         }
-        if (placer.anchorBefore(raw == startMarker, raw == endMarker, anchor)) {
+        if (placer.anchorBefore(raw == kStartMarkerBytes, raw == kEndMarkerBytes, anchor)) {
             if (!tailStarted) {
                 tailStarted = true;
                 tailStart = lineStart;
@@ -394,7 +395,7 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
             tail += raw;
             tail += "\r\n";
         }
-        if (scanner != nullptr && raw.find(buttonMarker) != std::string_view::npos) {
+        if (scanner != nullptr && raw.find(kButtonMarkerBytes) != std::string_view::npos) {
             line.resize(length);
             scan::decodeBytes(raw.data(), length, line.data(), cp1252::kDecode.data());
             scanner->scanLine(line);
@@ -417,7 +418,7 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
 // decoded; the marker encodes byte for byte.
 void scanButtonLines(std::string_view bytes, ButtonScanner& scanner)
 {
-    const std::string marker = encodeCp1252(page::ButtonMarker);
+    const std::string_view marker = kButtonMarkerBytes;
     Text line;
     std::size_t from = 0;
     for (std::size_t at = bytes.find(marker, from); at != std::string_view::npos; at = bytes.find(marker, from)) {
@@ -491,24 +492,20 @@ bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::ve
 {
     const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
     // A page whose button lines were kept is read again only for its anchors.
-    const bool linesKept = written != nullptr && written->buttonLinesKept;
-    if (!linesKept)
-        written = nullptr;
-    if (linesKept && written->size > deferAbove)
+    const WrittenPage* const kept = written != nullptr && written->buttonLinesKept ? written : nullptr;
+    if (kept != nullptr && kept->size > deferAbove)
         return false;
-    ButtonScanner* const pageScanner = linesKept ? nullptr : &scanner;
-    if (linesKept && anchorLines.empty()) {
-        scanButtonLines(written->buttonLines, scanner);
-        return true;
+    ButtonScanner* const pageScanner = kept != nullptr ? nullptr : &scanner;
+    if (!anchorLines.empty() || kept == nullptr) {
+        const InMemory inMemory = anchorLines.empty() ? scanInMemory(pagePath, deferAbove, scanner)
+                                                      : anchorInPlace(pagePath, anchorLines, deferAbove, kept, pageScanner);
+        if (inMemory == InMemory::Deferred)
+            return false;
+        if (inMemory == InMemory::NotThisWay)
+            copyAndScan(guide, pageNumber, pagePath, anchorLines, pageScanner);
     }
-    const InMemory inMemory = anchorLines.empty() ? scanInMemory(pagePath, deferAbove, scanner)
-                                                  : anchorInPlace(pagePath, anchorLines, deferAbove, written, pageScanner);
-    if (inMemory == InMemory::Deferred)
-        return false;
-    if (inMemory == InMemory::NotThisWay)
-        copyAndScan(guide, pageNumber, pagePath, anchorLines, pageScanner);
-    if (linesKept)
-        scanButtonLines(written->buttonLines, scanner);
+    if (kept != nullptr)
+        scanButtonLines(kept->buttonLines, scanner);
     return true;
 }
 
