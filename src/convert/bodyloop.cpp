@@ -146,13 +146,14 @@ void guardGuideInputText(Text& line)
     replaceAll(line, u"&lt;input class=", Text(u"&lt;") + marker::GuideTextGuard + u"input class=");
 }
 
+bool holdsBadCharacter(TextView line)
+{
+    return std::any_of(line.begin(), line.end(), [](char16_t unit) { return unit < 32 && unit != u'\t'; });
+}
+
 void removeBadCharacters(const ProgramState& program, WarningList& warnings, Text& line)
 {
-    if (program.RemoveBadChars != 1 || line.empty())
-        return;
-    const bool holdsBadCharacter
-        = std::any_of(line.begin(), line.end(), [](char16_t unit) { return unit < 32 && unit != u'\t'; });
-    if (!holdsBadCharacter)
+    if (program.RemoveBadChars != 1 || line.empty() || !holdsBadCharacter(line))
         return;
     warnings.add(u"Bad Character found: " + marker::lineForWarning(line));
     line.clear();
@@ -248,26 +249,111 @@ BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish)
     return BodyLineOutcome::Write;
 }
 
+namespace {
+
+// The steps that finish a page line, in their order.
+enum class FinishingStep : std::uint8_t {
+    QuoteButtonMarkup,
+    CleanUpAlertLine,
+    RemoveBadCharacters,
+    LinkWebAddress,
+    RepairButtons,
+    CloseStrayQuote,
+    ConvertTitleCommand,
+    EscapeButtonLabels,
+    EscapeAlertNames,
+    ConvertPlaceholders,
+    SoftHyphens,
+    ReportUnconvertedCommands,
+    MarkButtons,
+    RepairStrayQuotes,
+    RemoveLeftoverPlaceholders,
+    MoveBracketOutOfWebLinks,
+};
+constexpr std::uint8_t kFinishingSteps = static_cast<std::uint8_t>(FinishingStep::MoveBracketOutOfWebLinks) + 1;
+
+// Takes the step. Without a warning list, a step that would read or change the list is not taken
+// (false); one that would leave both the line and the list as they are counts as taken.
+bool takeFinishingStep(FinishingStep step, const ProgramState& program, WarningList* warnings,
+                       const LineFinish& finish, Text& line)
+{
+    const TagTable& tagTable = program.tagTable;
+    switch (step) {
+    case FinishingStep::QuoteButtonMarkup:
+        quoteButtonMarkup(line);
+        return true;
+    case FinishingStep::CleanUpAlertLine:
+        if (warnings == nullptr)
+            return !alertLineNeedsCleanUp(line);
+        cleanUpAlertLine(tagTable, *warnings, line);
+        return true;
+    case FinishingStep::RemoveBadCharacters:
+        if (warnings == nullptr)
+            return program.RemoveBadChars != 1 || line.empty() || !holdsBadCharacter(line);
+        removeBadCharacters(program, *warnings, line);
+        return true;
+    case FinishingStep::LinkWebAddress:
+        linkWebAddress(line);
+        return true;
+    case FinishingStep::RepairButtons:
+        repairButtons(line);
+        return true;
+    case FinishingStep::CloseStrayQuote:
+        closeStrayQuote(finish.strayQuoteMarkerOn, line);
+        return true;
+    case FinishingStep::ConvertTitleCommand:
+        convertTitleCommand(program, line);
+        return true;
+    case FinishingStep::EscapeButtonLabels:
+        escapeButtonLabels(line);
+        return true;
+    case FinishingStep::EscapeAlertNames:
+        escapeAlertNames(line);
+        return true;
+    case FinishingStep::ConvertPlaceholders:
+        convertPlaceholdersToHtml(tagTable, line);
+        return true;
+    case FinishingStep::SoftHyphens:
+        replaceAll(line, u"\u00AD"sv, u"-"sv);
+        return true;
+    case FinishingStep::ReportUnconvertedCommands:
+        // Only a line holding "@{" can be reported.
+        if (warnings == nullptr)
+            return findPart(line, u"@{"sv) == Text::npos;
+        reportUnconvertedCommands(tagTable, line, *warnings);
+        return true;
+    case FinishingStep::MarkButtons:
+        markButtons(line);
+        return true;
+    case FinishingStep::RepairStrayQuotes:
+        repairStrayQuotes(line);
+        return true;
+    case FinishingStep::RemoveLeftoverPlaceholders:
+        removeLeftoverPlaceholders(tagTable, line);
+        return true;
+    case FinishingStep::MoveBracketOutOfWebLinks:
+        moveBracketOutOfWebLinks(line);
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+void takeStepsBeforeWarnings(const ProgramState& program, LineFinish& finish, Text& line)
+{
+    if (!finish.allSteps)
+        return;
+    while (finish.stepsTaken < kFinishingSteps
+           && takeFinishingStep(static_cast<FinishingStep>(finish.stepsTaken), program, nullptr, finish, line))
+        ++finish.stepsTaken;
+}
+
 void finishBodyLine(const ProgramState& program, WarningList& warnings, const LineFinish& finish, Text& line)
 {
     if (finish.allSteps) {
-        const TagTable& tagTable = program.tagTable;
-        quoteButtonMarkup(line);
-        cleanUpAlertLine(tagTable, warnings, line);
-        removeBadCharacters(program, warnings, line);
-        linkWebAddress(line);
-        repairButtons(line);
-        closeStrayQuote(finish.strayQuoteMarkerOn, line);
-        convertTitleCommand(program, line);
-        escapeButtonLabels(line);
-        escapeAlertNames(line);
-        convertPlaceholdersToHtml(tagTable, line);
-        replaceAll(line, u"\u00AD"sv, u"-"sv);
-        reportUnconvertedCommands(tagTable, line, warnings);
-        markButtons(line);
-        repairStrayQuotes(line);
-        removeLeftoverPlaceholders(tagTable, line);
-        moveBracketOutOfWebLinks(line);
+        for (std::uint8_t step = finish.stepsTaken; step < kFinishingSteps; ++step)
+            takeFinishingStep(static_cast<FinishingStep>(step), program, &warnings, finish, line);
     }
     if (finish.anchorsLineNumber)
         anchorLineNumber(line, finish.pageReference, finish.lineNumber);

@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include <cstdint>
+
 namespace tessarine::convert {
 
 class LineFinisher;
@@ -37,6 +39,8 @@ struct LineFinish {
     bool anchorsLineNumber = false;
     Text pageReference;
     Text lineNumber;
+    // How many finishing steps takeStepsBeforeWarnings took already.
+    std::uint8_t stepsTaken = 0;
 };
 
 // convertBodyLine in three parts. startBodyLine takes every step up to the last link; on Write, the
@@ -44,5 +48,8 @@ struct LineFinish {
 // the link state is emptied for the next line.
 BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish);
 void finishBodyLine(const ProgramState& program, WarningList& warnings, const LineFinish& finish, Text& line);
+// The first finishing steps, up to one that would read or change the warning list, taken ahead of
+// the others (and on another thread); finishBodyLine then takes the rest.
+void takeStepsBeforeWarnings(const ProgramState& program, LineFinish& finish, Text& line);
 
 } // namespace tessarine::convert

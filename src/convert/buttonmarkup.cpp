@@ -176,10 +176,14 @@ void quoteButtonMarkup(Text& line)
     quoteButtonAttributes(line);
 }
 
+bool alertLineNeedsCleanUp(TextView line)
+{
+    return !contains(line, u'}') && contains(line, u"javascript:alert('"sv) && contains(line, u"specialtagconvert"sv);
+}
+
 void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line)
 {
-    if (contains(line, u'}') || !contains(line, u"javascript:alert('"sv)
-        || !contains(line, u"specialtagconvert"sv))
+    if (!alertLineNeedsCleanUp(line))
         return;
     removePlaceholders(table, line);
     if (!warnings.empty() && contains(warnings.last(), u"\u0080\u0080specialtagconvert"sv)) {

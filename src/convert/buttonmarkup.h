@@ -20,6 +20,8 @@ void quoteButtonMarkup(Text& line);
 // warning holds placeholders, the text after its first button up to the next ">" (and the warning
 // its placeholders).
 void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line);
+// Whether cleanUpAlertLine changes the line (and reads the warning list).
+bool alertLineNeedsCleanUp(TextView line);
 
 // R1 to R4: buttons a restart escaped get their "<" back and their value closed, with the rest of
 // their link command cut away; then what follows a button's ">" up to a "}" within 50 characters is

@@ -19,6 +19,8 @@ constexpr std::size_t kBatchJobs = 256;
 constexpr std::size_t kBatchWeight = std::size_t { 64 } << 10;
 // Batches that may wait for the finisher before the converter is held up.
 constexpr std::size_t kMostWaitingBatches = 8;
+// Batches waiting from which the finisher counts as behind.
+constexpr std::size_t kBehindAt = kMostWaitingBatches / 2;
 // The button lines kept for the second pass, all pages together; pages beyond are read back there.
 constexpr std::size_t kMostKeptBytes = std::size_t { 16 } << 20;
 
@@ -80,6 +82,12 @@ void LineFinisher::finishLine(Text& line, const LineFinish& finish)
         job.finish.pageReference = finish.pageReference;
         job.finish.lineNumber = finish.lineNumber;
     }
+    job.finish.stepsTaken = finish.stepsTaken;
+    // Creating and writing the pages keeps the finisher's thread in the kernel for a good part of
+    // its time: when it falls behind, this thread takes the first steps of the lines it hands over,
+    // so that both are busy instead of one waiting for the other.
+    if (m_waitingBatches.load(std::memory_order_relaxed) >= kBehindAt)
+        takeStepsBeforeWarnings(m_program, job.finish, job.text);
     handOverIfFull();
 }
 
@@ -118,6 +126,7 @@ void LineFinisher::handOver()
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_waiting.size() < kMostWaitingBatches; });
     m_waiting.push_back(std::move(m_filling));
+    m_waitingBatches.store(m_waiting.size(), std::memory_order_relaxed);
     ++m_handedOver;
     if (m_spare.empty()) {
         m_filling = Batch();
@@ -164,6 +173,7 @@ void LineFinisher::work()
             break;
         Batch batch = std::move(m_waiting.front());
         m_waiting.pop_front();
+        m_waitingBatches.store(m_waiting.size(), std::memory_order_relaxed);
         lock.unlock();
         m_changed.notify_all();
 

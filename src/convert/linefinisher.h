@@ -4,6 +4,7 @@
 #include "state.h"
 #include "text.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +85,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Batch> m_waiting;
+    // m_waiting.size(), for the converter to look at without the lock.
+    std::atomic<std::size_t> m_waitingBatches = 0;
     std::vector<Batch> m_spare;
     std::uint64_t m_handedOver = 0;
     std::uint64_t m_finished = 0;

@@ -1,9 +1,11 @@
 #include "bodyloop.h"
+#include "buttonmarkup.h"
 #include "cp1252.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace tessarine::convert {
 namespace {
@@ -175,6 +177,46 @@ TEST(BodyLoop, RandomLinesEndWithoutGuideMarkupOrBookkeeping)
         if (fixture.guide.warningList.count() > 40000)
             fixture.guide.warningList.clear();
     }
+}
+
+// The finishing steps taken ahead, up to the first that needs the warning list, and the rest after
+// them finish a line as taking them all at once does: the same line, the same warnings.
+TEST(BodyLoop, StepsTakenAheadFinishALineAsAllAtOnce)
+{
+    LineFixture atOnce;
+    LineFixture ahead;
+    std::mt19937 random(20261217);
+    std::set<int> stops;
+    for (int i = 0; i < 4000; ++i) {
+        const std::int32_t removeBadChars = i % 5 == 0 ? 1 : 0;
+        atOnce.program.RemoveBadChars = removeBadChars;
+        ahead.program.RemoveBadChars = removeBadChars;
+        const Text input = randomLine(random, 24);
+        Text lineAtOnce = input;
+        Text lineAhead = input;
+        LineFinish finishAtOnce;
+        LineFinish finishAhead;
+        const BodyLineOutcome outcome = startBodyLine(atOnce.run, lineAtOnce, finishAtOnce);
+        ASSERT_EQ(startBodyLine(ahead.run, lineAhead, finishAhead), outcome);
+        if (outcome == BodyLineOutcome::Write) {
+            finishBodyLine(atOnce.program, atOnce.guide.warningList, finishAtOnce, lineAtOnce);
+            takeStepsBeforeWarnings(ahead.program, finishAhead, lineAhead);
+            stops.insert(finishAhead.stepsTaken);
+            finishBodyLine(ahead.program, ahead.guide.warningList, finishAhead, lineAhead);
+            recordLineNumber(atOnce.guide);
+            recordLineNumber(ahead.guide);
+        }
+        ASSERT_EQ(lineAhead, lineAtOnce) << "in: " << toUtf8(input);
+        ASSERT_EQ(ahead.guide.warningList.count(), atOnce.guide.warningList.count()) << "in: " << toUtf8(input);
+        if (atOnce.guide.warningList.count() > 0) {
+            ASSERT_EQ(ahead.guide.warningList.last(), atOnce.guide.warningList.last()) << "in: " << toUtf8(input);
+        }
+        atOnce.guide.linkState.emptyForNextLine();
+        ahead.guide.linkState.emptyForNextLine();
+    }
+    EXPECT_EQ(ahead.guide.warningList.entries(), atOnce.guide.warningList.entries());
+    // Lines came by that stopped at each step needing the list, and lines that took every step.
+    EXPECT_EQ(stops.size(), 5U);
 }
 
 TEST(BodyLoop, RandomShortGuidesConvertToWellFormedPages)
