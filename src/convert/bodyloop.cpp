@@ -193,12 +193,12 @@ BodyLineOutcome convertBodyLine(RunContext& run, Text& line)
     return outcome;
 }
 
-BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish)
+BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish, bool reactsToSomeStep)
 {
     GuideState& guide = run.guide;
     const TagTable& tagTable = run.program.tagTable;
 
-    if (!reactsToAnyStep(line, run)) {
+    if (!reactsToSomeStep && !reactsToAnyStep(line, run)) {
         finish.allSteps = false;
         takeLineNumber(guide, finish);
         return BodyLineOutcome::Write;
@@ -370,7 +370,8 @@ void runBodyLoop(RunContext& run, LineReader& guide, LineFinisher& page, Text& w
         const std::string_view bytes = guide.readBytesView(spill);
         // A line no step can change, with no line number pending for it, is written as it was
         // read: decoding a byte and encoding it again gives the byte back.
-        if (numericValue(run.guide.PendingLineNumber) <= 0 && !bytesReactToAnyStep(bytes, run)) {
+        const bool bytesAsked = numericValue(run.guide.PendingLineNumber) <= 0;
+        if (bytesAsked && !bytesReactToAnyStep(bytes, run)) {
             page.writeBytesLine(bytes);
             workingLine.clear();
             run.guide.linkState.emptyForNextLine();
@@ -380,7 +381,7 @@ void runBodyLoop(RunContext& run, LineReader& guide, LineFinisher& page, Text& w
         }
         workingLine.resize(bytes.size());
         scan::decodeBytes(bytes.data(), bytes.size(), workingLine.data(), cp1252::kDecode.data());
-        const BodyLineOutcome outcome = startBodyLine(run, workingLine, finish);
+        const BodyLineOutcome outcome = startBodyLine(run, workingLine, finish, bytesAsked);
         if (outcome == BodyLineOutcome::Drop)
             continue;
         if (outcome == BodyLineOutcome::EndOfNode)

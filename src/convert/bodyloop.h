@@ -46,7 +46,9 @@ struct LineFinish {
 // convertBodyLine in three parts. startBodyLine takes every step up to the last link; on Write, the
 // line is finished by finishBodyLine and then recordLineNumber (of buttonmarkup.h) is called, before
 // the link state is emptied for the next line.
-BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish);
+// `reactsToSomeStep`: the caller found already that some step could change the line (see
+// bytesReactToAnyStep), which is then not asked again.
+BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish, bool reactsToSomeStep = false);
 void finishBodyLine(const ProgramState& program, WarningList& warnings, const LineFinish& finish, Text& line);
 // The first finishing steps, up to one that would read or change the warning list, taken ahead of
 // the others (and on another thread); finishBodyLine then takes the rest.

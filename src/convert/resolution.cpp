@@ -107,12 +107,24 @@ public:
     ReadablePages(const Text& pageSetFolder, const std::vector<WrittenPage>& written)
         : m_pageSetFolder(pageSetFolder)
     {
-        for (const WrittenPage& page : written)
-            m_pages.insert(page.fileName);
+        for (const WrittenPage& page : written) {
+            const std::size_t number = pageNumberOf(page.fileName);
+            if (number == 0) {
+                m_pages.insert(page.fileName);
+                continue;
+            }
+            if (number >= m_written.size())
+                m_written.resize(number + 1);
+            m_written[number] = true;
+        }
     }
 
     bool contains(TextView target)
     {
+        // Most targets are pages the main pass wrote, known by their numbers without the lock.
+        const std::size_t number = pageNumberOf(target);
+        if (number != 0 && number < m_written.size() && m_written[number])
+            return true;
         // A name with a slash does not name a file in the PageSet folder.
         if (convert::contains(target, u'/'))
             return false;
@@ -137,12 +149,30 @@ public:
     }
 
 private:
+    // The number of a name "NNNN.html" (four digits), or 0 for any other name.
+    static std::size_t pageNumberOf(TextView name)
+    {
+        constexpr TextView kExtension = u".html"sv;
+        constexpr std::size_t kDigits = 4;
+        if (name.size() != kDigits + kExtension.size() || name.substr(kDigits) != kExtension)
+            return 0;
+        std::size_t number = 0;
+        for (std::size_t i = 0; i < kDigits; ++i) {
+            if (name[i] < u'0' || name[i] > u'9')
+                return 0;
+            number = number * 10 + static_cast<std::size_t>(name[i] - u'0');
+        }
+        return number;
+    }
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(TextView text) const { return std::hash<TextView> {}(text); }
     };
 
     const Text& m_pageSetFolder;
+    // By number, the pages written that read back; read only once made.
+    std::vector<bool> m_written;
     std::mutex m_mutex;
     std::unordered_set<Text, Hash, std::equal_to<>> m_pages;
 };

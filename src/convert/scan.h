@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -202,12 +203,10 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
         return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(units, _mm_set1_epi8(low)), _mm_set1_epi8(span)), zero);
     };
     const auto is = [](__m128i units, char unit) { return _mm_cmpeq_epi8(units, _mm_set1_epi8(unit)); };
-    // Each block also reads the byte after it, for the "i" of a link word.
-    const auto candidates = [&](const char* block) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
-        // A byte from 0x80 has its top bit set already, which is all the mask takes.
-        __m128i hits = _mm_or_si128(b, inRange(b, 0x00, 0x1F));
+    // `next` holds the byte after each of `b`, for the "i" of a link word.
+    const auto candidates = [&](__m128i b, __m128i next) {
+        // Compared as signed, the bytes from 0x80 are below 0x20 too.
+        __m128i hits = _mm_cmplt_epi8(b, _mm_set1_epi8(0x20));
         hits = _mm_or_si128(hits, is(b, 0x22));
         hits = _mm_or_si128(hits, inRange(b, 0x26, 1));
         hits = _mm_or_si128(hits, inRange(b, 0x3A, 6));
@@ -216,25 +215,32 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
         hits = _mm_or_si128(hits, _mm_and_si128(is(_mm_or_si128(b, caseBit), 'l'), is(_mm_or_si128(next, caseBit), 'i')));
         return static_cast<unsigned>(_mm_movemask_epi8(hits));
     };
+    const auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     for (; i + 17 <= size; i += 16) {
-        const unsigned mask = candidates(bytes + i);
+        const unsigned mask = candidates(load(bytes + i), load(bytes + i + 1));
         if (mask != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(mask));
     }
-    // The last bytes (most lines end in fewer than 17) go through one more block, padded with
-    // blanks, which are no candidates and no "i".
-    if (i < size) {
-        char tail[32];
-        std::memset(tail, ' ', sizeof tail);
-        std::memcpy(tail, bytes + i, size - i);
-        const unsigned mask = candidates(tail) & ((1U << (size - i)) - 1);
+    // The last bytes (most lines end in fewer than 17) as the last sixteen of the line, the byte
+    // after the last one taken as no "i"; those before `i` were passed already.
+    if (i < size && size >= 16) {
+        const __m128i b = load(bytes + size - 16);
+        const unsigned passed = static_cast<unsigned>(i - (size - 16));
+        const unsigned mask = candidates(b, _mm_srli_si128(b, 1)) >> passed;
         return mask != 0 ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : size;
     }
 #endif
+    // Short lines, a byte at a time.
+    static constexpr auto kCandidate = [] {
+        std::array<bool, 256> candidate {};
+        for (std::size_t byte = 0; byte < candidate.size(); ++byte) {
+            candidate[byte] = byte < 0x20 || byte == 0x22 || byte == 0x26 || byte == 0x27
+                || (byte >= 0x3A && byte <= 0x40) || byte == 0x5C || byte == 0x7D || byte == 0x7E || byte >= 0x80;
+        }
+        return candidate;
+    }();
     for (; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x20 || byte == 0x22 || byte == 0x26 || byte == 0x27 || (byte >= 0x3A && byte <= 0x40)
-            || byte == 0x5C || byte == 0x7D || byte == 0x7E || byte >= 0x80 || startsLi(i))
+        if (kCandidate[static_cast<unsigned char>(bytes[i])] || startsLi(i))
             return i;
     }
     return size;
