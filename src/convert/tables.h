@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 // The fixed-capacity tables a conversion fills. Each table has slots 0 to its capacity; when a table
@@ -42,8 +41,23 @@ public:
     bool lookup(TextView target, Text& pageName) const;
 
 private:
+    // Open addressing over the distinct keys (lower-cased), the table at most half full: a look-up
+    // hashes the target as it lower-cases it, with no copy, and mostly reads one slot and one key.
+    struct Slot {
+        std::uint64_t hash = 0;
+        // 1 + the index of the key, 0 for an empty slot.
+        std::uint32_t key = 0;
+    };
+    static std::uint64_t hashOfLowered(TextView text);
+    // The slot of the key, or the empty slot where it would go.
+    [[nodiscard]] std::size_t slotOf(TextView text, std::uint64_t hash) const;
+    void grow();
+
     std::vector<Text> m_rows;
-    std::unordered_map<Text, Text> m_lastPageByKey;
+    std::vector<Slot> m_slots;
+    std::vector<Text> m_keys;
+    // The page of the last row of each key.
+    std::vector<Text> m_pages;
 };
 
 // The warnings of one conversion, in the order they are raised until sortWarnings() runs once at the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace tessarine::convert {
@@ -110,6 +111,35 @@ TEST(NodeTable, LookupFindsTheLastMatchingRow)
     EXPECT_FALSE(table.lookup(u"missing", page));
     EXPECT_EQ(page, u"unchanged");
     EXPECT_TRUE(table.lookup(u"", page) == false);
+}
+
+// Many rows, keys differing in letter case (ASCII and beyond), blanks and "|": every look-up answers
+// what a scan over all rows answers, the last matching row winning.
+TEST(NodeTable, LookupAnswersAsAScanOverAllRows)
+{
+    const std::vector<Text> pieces = { u"a", u"A", u"\u00E4", u"\u00C4", u"i", u"\u0130", u" ", u"|", u"x" };
+    std::mt19937 random(17);
+    const auto randomText = [&] {
+        Text text;
+        for (std::size_t n = random() % 5; n > 0; --n)
+            text += pieces[random() % pieces.size()];
+        return text;
+    };
+    NodeTable table;
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(table.addRow(randomText()));
+    for (int i = 0; i < 3000; ++i) {
+        const Text target = randomText();
+        std::optional<Text> scanned;
+        for (std::int32_t n = 1; n <= table.NodeCount(); ++n) {
+            const TextView row = table.row(n);
+            if (toLower(field(row, u'|', 1)) == toLower(trimBlanks(target)))
+                scanned = Text(trimBlanks(field(row, u'|', 2)));
+        }
+        Text page = u"unchanged";
+        ASSERT_EQ(table.lookup(target, page), scanned.has_value()) << toUtf8(target);
+        EXPECT_EQ(page, scanned.value_or(u"unchanged")) << toUtf8(target);
+    }
 }
 
 TEST(NodeTable, AnEmptyKeyMatchesAnEmptyTarget)
