@@ -49,7 +49,7 @@ void writePages(const Text& folder, int pages, int bodyLines)
                 page.writeLine(u"Body text of line " + decimal(n)
                                + u", long enough to look like a guide's prose.");
         }
-        for (const char16_t* line : { page::EndDataMarker, u"</pre>", u"</form>", u"</body>", u"</html>" })
+        for (const TextView line : { page::EndDataMarker, u"</pre>"sv, u"</form>"sv, u"</body>"sv, u"</html>"sv })
             page.writeLine(line);
     }
     ::sync();
