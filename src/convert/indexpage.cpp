@@ -214,15 +214,16 @@ IndexPageBuilder::IndexPageBuilder(RunContext& run)
 
 void IndexPageBuilder::addLine(Text line)
 {
-    Text key;
-    if (!indexEntryKey(line, key))
+    // The key is cut in finish(): the second pass lists the lines from the thread that reports
+    // every page in order, which would otherwise keep the other thread waiting.
+    if (findFirst(line, kLabelStart) == 0)
         return;
     std::vector<IndexEntry>& entries = m_run.guide.IndexEntryList;
     if (entries.size() == static_cast<std::size_t>(capacity::IndexEntryList) + 1) {
         m_refused = true;
         return;
     }
-    entries.push_back({ std::move(key), std::move(line) });
+    entries.push_back({ Text(), std::move(line) });
 }
 
 void IndexPageBuilder::finish()
@@ -230,7 +231,22 @@ void IndexPageBuilder::finish()
     GuideState& guide = m_run.guide;
     if (m_refused)
         noteLimitReached(guide, LimitKind::IndexEntryList);
-    sortIndexEntries(guide.IndexEntryList);
+    std::vector<IndexEntry>& entries = guide.IndexEntryList;
+    const auto cutKeys = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            indexEntryKey(entries[i].line, entries[i].key);
+    };
+    // A large index has its keys cut on two threads.
+    constexpr std::size_t kKeysCutInHalvesFrom = 4096;
+    if (entries.size() >= kKeysCutInHalvesFrom) {
+        const std::size_t middle = entries.size() / 2;
+        std::thread firstHalf([&] { cutKeys(0, middle); });
+        cutKeys(middle, entries.size());
+        firstHalf.join();
+    } else {
+        cutKeys(0, entries.size());
+    }
+    sortIndexEntries(entries);
 
     LineWriter indexPage(toPath(guide.pageSetFolder + u'/' + page::IndexPageName));
     for (const Text& line : m_head) {
@@ -240,7 +256,6 @@ void IndexPageBuilder::finish()
     }
     // The entries' lines are made and encoded on two threads, a block at a time, and written in order.
     constexpr std::size_t kEntriesPerBlock = 512;
-    const std::vector<IndexEntry>& entries = guide.IndexEntryList;
     const std::size_t blocks = (entries.size() + kEntriesPerBlock - 1) / kEntriesPerBlock;
     forEachInOrderOnTwoThreads<std::string>(
         blocks,
