@@ -17,9 +17,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,33 +40,51 @@ const std::string kStartMarkerBytes = encodeCp1252(page::StartDataMarker);
 const std::string kEndMarkerBytes = encodeCp1252(page::EndDataMarker);
 const std::string kButtonMarkerBytes = encodeCp1252(page::ButtonMarker);
 
-// Row indices of ButtonRefList by their field 1, in row order. Built once, so each page finds its
-// rows without a walk over the whole list: a guide of 9999 pages and 50000 rows would otherwise make
-// half a billion comparisons.
-using RowsByPage = std::unordered_map<Text, std::vector<std::size_t>>;
-
-RowsByPage groupRowsByPage(const std::vector<Text>& rows)
+// The number of a page's file name "NNNN.html" (four digits), or 0 for any other name; every page
+// is named so (page::pageFileName), and no page is numbered 0.
+std::size_t pageNumberOf(TextView name)
 {
-    RowsByPage groups;
+    constexpr TextView kExtension = u".html"sv;
+    constexpr std::size_t kDigits = 4;
+    if (name.size() != kDigits + kExtension.size() || name.substr(kDigits) != kExtension)
+        return 0;
+    std::size_t number = 0;
+    for (std::size_t i = 0; i < kDigits; ++i) {
+        if (name[i] < u'0' || name[i] > u'9')
+            return 0;
+        number = number * 10 + static_cast<std::size_t>(name[i] - u'0');
+    }
+    return number;
+}
+
+// Row indices of ButtonRefList by the number of the page their field 1 names, in row order. Built
+// once, so each page finds its rows without a walk over the whole list: a guide of 9999 pages and
+// 50000 rows would otherwise make half a billion comparisons. Rows naming no page of the PageSet are
+// left out, as no page would take them.
+using RowsByPage = std::vector<std::vector<std::size_t>>;
+
+RowsByPage groupRowsByPage(const std::vector<Text>& rows, std::size_t pageCount)
+{
+    RowsByPage groups(pageCount + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].empty())
-            groups[Text(field(rows[i], u'|', 1))].push_back(i);
+        const std::size_t number = pageNumberOf(field(rows[i], u'|', 1));
+        if (number != 0 && number <= pageCount)
+            groups[number].push_back(i);
     }
     return groups;
 }
 
-// The AnchorLineList of one page, sorted. The rows taken are emptied; rows beyond the list's
-// capacity are refused and stay, and `full` tells so.
+// The AnchorLineList of page `pageNumber`, sorted. The rows taken are emptied; rows beyond the
+// list's capacity are refused and stay, and `full` tells so.
 std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& rowsByPage,
-    const Text& pageName, bool& full)
+    std::size_t pageNumber, bool& full)
 {
     std::vector<std::int32_t> anchorLines;
     full = false;
-    const auto found = rowsByPage.find(pageName);
-    if (found == rowsByPage.end())
+    if (pageNumber >= rowsByPage.size())
         return anchorLines;
     const auto slots = static_cast<std::size_t>(capacity::AnchorLineList) + 1;
-    for (const std::size_t row : found->second) {
+    for (const std::size_t row : rowsByPage[pageNumber]) {
         if (anchorLines.size() == slots) {
             full = true;
             break;
@@ -149,22 +167,6 @@ public:
     }
 
 private:
-    // The number of a name "NNNN.html" (four digits), or 0 for any other name.
-    static std::size_t pageNumberOf(TextView name)
-    {
-        constexpr TextView kExtension = u".html"sv;
-        constexpr std::size_t kDigits = 4;
-        if (name.size() != kDigits + kExtension.size() || name.substr(kDigits) != kExtension)
-            return 0;
-        std::size_t number = 0;
-        for (std::size_t i = 0; i < kDigits; ++i) {
-            if (name[i] < u'0' || name[i] > u'9')
-                return 0;
-            number = number * 10 + static_cast<std::size_t>(name[i] - u'0');
-        }
-        return number;
-    }
-
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(TextView text) const { return std::hash<TextView> {}(text); }
@@ -543,13 +545,24 @@ bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::ve
 // Removing it first also keeps the copy from writing through a link of that name.
 void removeStaleTempFiles(const Text& folder)
 {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(toPath(folder), error)) {
-        std::error_code entryError;
-        if (!endsWith(fromPath(entry.path().filename()), kTempExtension)
-            || fs::is_directory(entry.symlink_status(entryError)))
-            continue;
-        fs::remove(entry.path(), entryError);
+    // The folder holds every page: names are looked at as the bytes they are, only those ending so
+    // are made into paths. The extension is ASCII, which no other byte of a name decodes to.
+    const std::string extension = toUtf8(kTempExtension);
+    const fs::path folderPath = toPath(folder);
+    DIR* const directory = ::opendir(folderPath.c_str());
+    if (directory == nullptr)
+        return;
+    std::vector<fs::path> stale;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() >= extension.size() && name.substr(name.size() - extension.size()) == extension)
+            stale.push_back(folderPath / std::string(name));
+    }
+    ::closedir(directory);
+    for (const fs::path& path : stale) {
+        std::error_code error;
+        if (!fs::is_directory(fs::symlink_status(path, error)))
+            fs::remove(path, error);
     }
 }
 
@@ -559,30 +572,25 @@ void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLin
 {
     GuideState& guide = run.guide;
     removeStaleTempFiles(guide.pageSetFolder);
+    const auto pageCount = static_cast<std::size_t>(std::max(guide.PageCount, 0));
     RowsByPage rowsByPage;
     if (guide.LineRefsPresent)
-        rowsByPage = groupRowsByPage(guide.ButtonRefList);
+        rowsByPage = groupRowsByPage(guide.ButtonRefList, pageCount);
 
-    const auto pageCount = static_cast<std::size_t>(std::max(guide.PageCount, 0));
     std::vector<std::vector<std::int32_t>> anchorLines(pageCount);
     std::vector<bool> anchorListFull(pageCount);
     for (std::size_t i = 0; i < pageCount; ++i) {
         bool full = false;
-        anchorLines[i] = takeAnchorLines(guide, rowsByPage, page::pageFileName(static_cast<std::int32_t>(i) + 1), full);
+        anchorLines[i] = takeAnchorLines(guide, rowsByPage, i + 1, full);
         anchorListFull[i] = full;
     }
 
-    // What the main pass knows of each page, by page number.
+    // What the main pass knows of each page, by page number (the last record of a number counts).
     std::vector<WrittenPage*> written(pageCount, nullptr);
-    {
-        std::unordered_map<TextView, WrittenPage*> byName;
-        for (WrittenPage& page : guide.pagesWritten)
-            byName[page.fileName] = &page;
-        for (std::size_t i = 0; i < pageCount; ++i) {
-            const auto found = byName.find(page::pageFileName(static_cast<std::int32_t>(i) + 1));
-            if (found != byName.end())
-                written[i] = found->second;
-        }
+    for (WrittenPage& page : guide.pagesWritten) {
+        const std::size_t number = pageNumberOf(page.fileName);
+        if (number != 0 && number <= pageCount)
+            written[number - 1] = &page;
     }
 
     // Pages are anchored and scanned on two threads, each page on its own; what a scan finds goes to
