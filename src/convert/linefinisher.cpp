@@ -19,7 +19,9 @@ constexpr std::size_t kBatchJobs = 256;
 constexpr std::size_t kBatchWeight = std::size_t { 64 } << 10;
 // Batches that may wait for the finisher before the converter is held up.
 constexpr std::size_t kMostWaitingBatches = 8;
-// Batches waiting from which the finisher counts as behind.
+// Batches waiting from which the finisher counts as behind; a converter held up by a full queue goes
+// on once no more than these wait. Waking it for every batch finished would cost a switch of
+// threads each time, dear on a virtual machine.
 constexpr std::size_t kBehindAt = kMostWaitingBatches / 2;
 // The button lines kept for the second pass, all pages together; pages beyond are read back there.
 constexpr std::size_t kMostKeptBytes = std::size_t { 16 } << 20;
@@ -45,7 +47,7 @@ LineFinisher::~LineFinisher()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_finisherWoken.notify_all();
     m_thread.join();
     m_warnings.setBeforeAdd({});
 }
@@ -124,7 +126,11 @@ void LineFinisher::handOver()
     if (m_filling.count == 0)
         return;
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_waiting.size() < kMostWaitingBatches; });
+    if (m_waiting.size() >= kMostWaitingBatches) {
+        m_converterWaits = true;
+        m_converterWoken.wait(lock, [&] { return m_waiting.size() <= kBehindAt; });
+        m_converterWaits = false;
+    }
     m_waiting.push_back(std::move(m_filling));
     m_waitingBatches.store(m_waiting.size(), std::memory_order_relaxed);
     ++m_handedOver;
@@ -134,15 +140,19 @@ void LineFinisher::handOver()
         m_filling = std::move(m_spare.back());
         m_spare.pop_back();
     }
+    const bool wakeFinisher = m_finisherWaits;
     lock.unlock();
-    m_changed.notify_all();
+    if (wakeFinisher)
+        m_finisherWoken.notify_one();
 }
 
 void LineFinisher::wait()
 {
     handOver();
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_finished == m_handedOver; });
+    m_converterWaits = true;
+    m_converterWoken.wait(lock, [&] { return m_finished == m_handedOver; });
+    m_converterWaits = false;
 }
 
 // Closes the page; one whose lines were kept (it reads back) and that was written whole keeps its
@@ -168,14 +178,18 @@ void LineFinisher::work()
     const std::string buttonMarker = encodeCp1252(page::ButtonMarker);
     for (;;) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return !m_waiting.empty() || m_stopping; });
+        m_finisherWaits = true;
+        m_finisherWoken.wait(lock, [&] { return !m_waiting.empty() || m_stopping; });
+        m_finisherWaits = false;
         if (m_waiting.empty())
             break;
         Batch batch = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_waitingBatches.store(m_waiting.size(), std::memory_order_relaxed);
+        const bool roomForConverter = m_converterWaits && m_waiting.size() <= kBehindAt;
         lock.unlock();
-        m_changed.notify_all();
+        if (roomForConverter)
+            m_converterWoken.notify_one();
 
         for (std::size_t i = 0; i < batch.count; ++i) {
             Job& job = batch.jobs[i];
@@ -213,8 +227,10 @@ void LineFinisher::work()
         lock.lock();
         m_spare.push_back(std::move(batch));
         ++m_finished;
+        const bool allFinished = m_converterWaits && m_finished == m_handedOver;
         lock.unlock();
-        m_changed.notify_all();
+        if (allFinished)
+            m_converterWoken.notify_one();
     }
     page.close();
 }

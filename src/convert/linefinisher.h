@@ -83,7 +83,11 @@ private:
     Batch m_filling;
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Each side is woken only when it waits and what it waits for may have come.
+    std::condition_variable m_converterWoken;
+    std::condition_variable m_finisherWoken;
+    bool m_converterWaits = false;
+    bool m_finisherWaits = false;
     std::deque<Batch> m_waiting;
     // m_waiting.size(), for the converter to look at without the lock.
     std::atomic<std::size_t> m_waitingBatches = 0;
