@@ -14,19 +14,23 @@ bool NodeTable::addRow(TextView key)
     row += u".html";
     // A key holding "|" shifts the fields, exactly as the row text says.
     const TextView rowKey = field(row, u'|', 1);
-    Text page(trimBlanks(field(row, u'|', 2)));
-    if (2 * (m_keys.size() + 1) > m_slots.size())
+    const TextView page = trimBlanks(field(row, u'|', 2));
+    if (2 * (m_keyCount + 1) > m_slots.size())
         grow();
     const std::uint64_t hash = hashOfLowered(rowKey);
     Slot& slot = m_slots[slotOf(rowKey, hash)];
-    if (slot.key != 0) {
-        m_pages[slot.key - 1] = std::move(page);
-    } else {
+    if (!slot.used) {
+        slot.used = true;
         slot.hash = hash;
-        m_keys.push_back(toLower(rowKey));
-        m_pages.push_back(std::move(page));
-        slot.key = static_cast<std::uint32_t>(m_keys.size());
+        slot.keyStart = m_texts.size();
+        slot.keyLength = rowKey.size();
+        for (const char16_t unit : rowKey)
+            m_texts += toLower(unit);
+        ++m_keyCount;
     }
+    slot.pageStart = m_texts.size();
+    slot.pageLength = page.size();
+    m_texts += page;
     m_rows.push_back(std::move(row));
     return true;
 }
@@ -35,16 +39,27 @@ void NodeTable::clear()
 {
     m_rows.clear();
     m_slots.clear();
-    m_keys.clear();
-    m_pages.clear();
+    m_keyCount = 0;
+    m_texts.clear();
 }
+
+namespace {
+
+char16_t lowered(char16_t unit)
+{
+    if (unit < 0x80)
+        return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
+    return toLower(unit);
+}
+
+} // namespace
 
 std::uint64_t NodeTable::hashOfLowered(TextView text)
 {
     // FNV-1a over the lower-cased units.
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char16_t unit : text) {
-        hash ^= toLower(unit);
+        hash ^= lowered(unit);
         hash *= 0x100000001b3ULL;
     }
     return hash;
@@ -55,15 +70,12 @@ std::size_t NodeTable::slotOf(TextView text, std::uint64_t hash) const
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
         const Slot& slot = m_slots[at];
-        if (slot.key == 0)
+        if (!slot.used)
             return at;
-        if (slot.hash != hash)
+        if (slot.hash != hash || slot.keyLength != text.size())
             continue;
-        const Text& key = m_keys[slot.key - 1];
-        if (key.size() == text.size()
-            && std::equal(key.begin(), key.end(), text.begin(), [](char16_t lowered, char16_t unit) {
-                   return lowered == toLower(unit);
-               }))
+        const char16_t* key = m_texts.data() + slot.keyStart;
+        if (std::equal(text.begin(), text.end(), key, [](char16_t unit, char16_t lower) { return lowered(unit) == lower; }))
             return at;
     }
 }
@@ -74,10 +86,10 @@ void NodeTable::grow()
     m_slots.assign(old.empty() ? 64 : 2 * old.size(), Slot {});
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.key == 0)
+        if (!slot.used)
             continue;
         std::size_t at = static_cast<std::size_t>(slot.hash) & mask;
-        while (m_slots[at].key != 0)
+        while (m_slots[at].used)
             at = (at + 1) & mask;
         m_slots[at] = slot;
     }
@@ -96,9 +108,9 @@ bool NodeTable::lookup(TextView target, Text& pageName) const
         return false;
     const TextView key = trimBlanks(target);
     const Slot& slot = m_slots[slotOf(key, hashOfLowered(key))];
-    if (slot.key == 0)
+    if (!slot.used)
         return false;
-    pageName = m_pages[slot.key - 1];
+    pageName.assign(m_texts, slot.pageStart, slot.pageLength);
     return true;
 }
 

@@ -42,11 +42,16 @@ public:
 
 private:
     // Open addressing over the distinct keys (lower-cased), the table at most half full: a look-up
-    // hashes the target as it lower-cases it, with no copy, and mostly reads one slot and one key.
+    // hashes the target as it lower-cases it, with no copy, and mostly reads one slot and the key
+    // with its page beside it.
     struct Slot {
         std::uint64_t hash = 0;
-        // 1 + the index of the key, 0 for an empty slot.
-        std::uint32_t key = 0;
+        // Where the key and the page of its last row start in m_texts; an empty slot has no key.
+        std::size_t keyStart = 0;
+        std::size_t keyLength = 0;
+        std::size_t pageStart = 0;
+        std::size_t pageLength = 0;
+        bool used = false;
     };
     static std::uint64_t hashOfLowered(TextView text);
     // The slot of the key, or the empty slot where it would go.
@@ -55,9 +60,8 @@ private:
 
     std::vector<Text> m_rows;
     std::vector<Slot> m_slots;
-    std::vector<Text> m_keys;
-    // The page of the last row of each key.
-    std::vector<Text> m_pages;
+    std::size_t m_keyCount = 0;
+    Text m_texts;
 };
 
 // The warnings of one conversion, in the order they are raised until sortWarnings() runs once at the
