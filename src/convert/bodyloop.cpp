@@ -143,7 +143,8 @@ void guardGuideInputText(Text& line)
 {
     if (findPart(line, u'&') == Text::npos)
         return;
-    replaceAll(line, u"&lt;input class=", Text(u"&lt;") + marker::GuideTextGuard + u"input class=");
+    static const Text guarded = Text(u"&lt;") + marker::GuideTextGuard + u"input class=";
+    replaceAll(line, u"&lt;input class="sv, guarded);
 }
 
 bool holdsBadCharacter(TextView line)
@@ -231,6 +232,10 @@ BodyLineOutcome startBodyLine(RunContext& run, Text& line, LineFinish& finish, b
             warnGotStuck(run, line);
             break;
         }
+        // Without a labelled command the button loop takes nothing and finishes; the line need not
+        // be kept for the next round.
+        if (findPart(line, u"@{\""sv) == Text::npos)
+            break;
         roundLine = line;
         roundLabel = guide.linkState.label;
         if (runButtonLoop(run, line) == ButtonLoopEnd::Finished)
