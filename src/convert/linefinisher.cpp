@@ -7,7 +7,10 @@
 #include "paths.h"
 #include "state.h"
 
+#include <algorithm>
 #include <utility>
+
+#include <sys/resource.h>
 
 namespace tessarine::convert {
 
@@ -26,11 +29,24 @@ constexpr std::size_t kBehindAt = kMostWaitingBatches / 2;
 // The button lines kept for the second pass, all pages together; pages beyond are read back there.
 constexpr std::size_t kMostKeptBytes = std::size_t { 16 } << 20;
 
+// Page files left open for the second pass: half of the descriptors the process may open beyond a
+// reserve for everything else, and no more than there are pages.
+std::size_t openFilesToSpare()
+{
+    constexpr rlim_t kReserve = 256;
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur <= kReserve)
+        return 0;
+    const rlim_t spare = limit.rlim_cur == RLIM_INFINITY ? capacity::MaxPages : (limit.rlim_cur - kReserve) / 2;
+    return static_cast<std::size_t>(std::min<rlim_t>(spare, capacity::MaxPages));
+}
+
 } // namespace
 
 LineFinisher::LineFinisher(const ProgramState& program, WarningList& warnings)
     : m_program(program)
     , m_warnings(warnings)
+    , m_openFilesLeft(openFilesToSpare())
     , m_thread([this] { work(); })
 {
     const std::thread::id finisher = m_thread.get_id();
@@ -156,20 +172,27 @@ void LineFinisher::wait()
 }
 
 // Closes the page; one whose lines were kept (it reads back) and that was written whole keeps its
-// button lines, as long as the budget lasts.
+// button lines, as long as the budget lasts, and its file stays open for the second pass as long as
+// descriptors are to spare: that pass then reads and anchors it without looking its name up again.
 void LineFinisher::keepButtonLines(LineWriter& page)
 {
     const std::uint64_t size = page.bytesWritten();
     std::string lines;
-    const bool kept = page.takeKeptLines(lines);
-    const bool closedWell = page.close();
-    if (!kept || !closedWell || m_keptBytes + lines.size() > kMostKeptBytes)
+    const bool kept = page.takeKeptLines(lines) && m_keptBytes + lines.size() <= kMostKeptBytes;
+    int descriptor = -1;
+    const bool closedWell = kept && m_openFilesLeft > 0 ? page.closeKeepingOpen(descriptor) : page.close();
+    OpenPageFile file(descriptor);
+    if (!kept || !closedWell)
         return;
     m_keptBytes += lines.size();
     WrittenPage& record = m_writtenPages.back();
     record.buttonLinesKept = true;
     record.size = size;
     record.buttonLines = std::move(lines);
+    if (descriptor >= 0) {
+        record.file = std::move(file);
+        --m_openFilesLeft;
+    }
 }
 
 void LineFinisher::work()

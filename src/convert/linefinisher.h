@@ -98,6 +98,7 @@ private:
     // Only the finisher's thread adds to these.
     std::vector<WrittenPage> m_writtenPages;
     std::size_t m_keptBytes = 0;
+    std::size_t m_openFilesLeft = 0;
     std::thread m_thread;
 };
 

@@ -64,6 +64,21 @@ bool LineWriter::close()
     return !m_failed;
 }
 
+bool LineWriter::closeKeepingOpen(int& descriptor)
+{
+    descriptor = -1;
+    if (!isOpen())
+        return false;
+    flush();
+    if (m_failed) {
+        close();
+        return false;
+    }
+    descriptor = m_descriptor;
+    m_descriptor = -1;
+    return true;
+}
+
 void LineWriter::flush()
 {
     std::string_view rest(m_buffer);

@@ -25,6 +25,9 @@ public:
     bool openReadingBack(const std::filesystem::path& path, bool& readsBack);
     // Returns false when the file could not be opened or a write failed.
     bool close();
+    // As close(), but the file stays open: its descriptor goes to `descriptor`, for the caller to
+    // close. On false the file is closed and `descriptor` is -1.
+    bool closeKeepingOpen(int& descriptor);
     [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
 
     void writeLine(TextView line);

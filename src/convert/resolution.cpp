@@ -311,11 +311,13 @@ private:
 // anchor on. Larger ones go through a copy, which keeps memory flat whatever the page's size.
 constexpr std::size_t kLargestPageInPlace = std::size_t { 4 } << 20;
 
+// Reads from the file's start, wherever the descriptor stands (a page left open is at its end).
 bool readWhole(int descriptor, std::string& bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t count = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+        const ssize_t count
+            = ::pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -347,13 +349,16 @@ enum class WholePage { CannotOpen, TooLarge, Deferred, Read };
 // file or is larger than kLargestPageInPlace is not read (and its descriptor closed), nor is a
 // regular one larger than `deferAbove`. `complete` is false when a read error ended the page early,
 // as it would for the line reader. `written`, when given, is what the main pass knows of the page:
-// a regular file of its size, which need not be asked about.
-WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbove, const WrittenPage* written,
+// a regular file of its size, which need not be asked about, and maybe left open (for reading and
+// writing), which is then taken instead of opening it again.
+WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbove, WrittenPage* written,
     int& descriptor, std::string& bytes, bool& complete)
 {
     if (written != nullptr && written->size > std::min<std::uint64_t>(deferAbove, kLargestPageInPlace))
         return written->size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
-    descriptor = ::open(toPath(pagePath).c_str(), flags | O_CLOEXEC);
+    descriptor = written != nullptr ? written->file.release() : -1;
+    if (descriptor < 0)
+        descriptor = ::open(toPath(pagePath).c_str(), flags | O_CLOEXEC);
     if (descriptor < 0)
         return WholePage::CannotOpen;
     std::uint64_t size = 0;
@@ -384,7 +389,7 @@ enum class InMemory { Done, NotThisWay, Deferred };
 // bytes the page already had.
 // `scanner`, when given, is handed the lines that hold a button.
 InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchorLines,
-    std::uint64_t deferAbove, const WrittenPage* written, ButtonScanner* scanner)
+    std::uint64_t deferAbove, WrittenPage* written, ButtonScanner* scanner)
 {
     int descriptor = -1;
     std::string bytes;
@@ -520,11 +525,11 @@ constexpr std::uint64_t kNoPageDeferred = UINT64_MAX;
 // Anchors and scans a page; false, with nothing done, when it is a regular file larger than
 // `deferAbove`. `written` is what the main pass knows of the page, if anything.
 bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::vector<std::int32_t>& anchorLines,
-    const WrittenPage* written, ButtonScanner& scanner, std::uint64_t deferAbove = kNoPageDeferred)
+    WrittenPage* written, ButtonScanner& scanner, std::uint64_t deferAbove = kNoPageDeferred)
 {
     const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
     // A page whose button lines were kept is read again only for its anchors.
-    const WrittenPage* const kept = written != nullptr && written->buttonLinesKept ? written : nullptr;
+    WrittenPage* const kept = written != nullptr && written->buttonLinesKept ? written : nullptr;
     if (kept != nullptr && kept->size > deferAbove)
         return false;
     ButtonScanner* const pageScanner = kept != nullptr ? nullptr : &scanner;
@@ -536,8 +541,11 @@ bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::ve
         if (inMemory == InMemory::NotThisWay)
             copyAndScan(guide, pageNumber, pagePath, anchorLines, pageScanner);
     }
-    if (kept != nullptr)
+    if (kept != nullptr) {
         scanButtonLines(kept->buttonLines, scanner);
+        // Left open and not needed: a page without anchors, or one anchored another way.
+        kept->file.close();
+    }
     return true;
 }
 

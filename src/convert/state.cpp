@@ -2,7 +2,16 @@
 
 #include "paths.h"
 
+#include <unistd.h>
+
 namespace tessarine::convert {
+
+void OpenPageFile::close()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+}
 
 void ResetGuideTables(GuideState& guide)
 {

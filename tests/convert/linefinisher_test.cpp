@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessarine::convert {
 namespace {
@@ -128,6 +129,18 @@ TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
     EXPECT_TRUE(written[1].buttonLinesKept);
     EXPECT_EQ(written[1].buttonLines, "");
     EXPECT_FALSE(written[2].buttonLinesKept) << "lines written as read are not looked into";
+    // A page whose lines were kept is left open for the pass after, the file it names.
+    for (const std::size_t page : { 0, 1 }) {
+        const int descriptor = written[page].file.release();
+        ASSERT_GE(descriptor, 0) << page;
+        struct stat open {};
+        struct stat named {};
+        EXPECT_EQ(::fstat(descriptor, &open), 0);
+        EXPECT_EQ(::stat((folder.path() / ("000" + std::to_string(page + 1) + ".html")).c_str(), &named), 0);
+        EXPECT_EQ(open.st_ino, named.st_ino);
+        ::close(descriptor);
+    }
+    EXPECT_LT(written[2].file.release(), 0);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessarine::convert {
 namespace {
@@ -387,10 +389,16 @@ WrittenPage writtenPage(const fs::path& path)
     return page;
 }
 
+std::size_t openDescriptors()
+{
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
 // With the button lines the main pass kept, the pass reads pages only to anchor them, and gives the
 // same pages, index lines, warnings and messages as reading every page: pages with and without
 // anchors, a line that reads back as two, a page too large to scan ahead and one too large to anchor
-// in memory.
+// in memory. So it does with the pages' files left open (at their ends), and closes them all.
 TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
 {
     struct Outcome {
@@ -399,7 +407,8 @@ TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
         std::size_t messages = 0;
         std::vector<std::string> pages;
     };
-    const auto resolve = [](bool keepLines) {
+    enum class Kept { Nothing, Lines, LinesAndFiles };
+    const auto resolve = [](Kept kept) {
         PageSetFixture fixture;
         const std::string filler(std::size_t { 3 } << 19, 'f');
         const std::vector<std::vector<std::string>> bodies = {
@@ -413,12 +422,21 @@ TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
             fixture.writePage(static_cast<std::int32_t>(i) + 1, bodies[i]);
         for (const char* row : { "0001.html|2", "0002.html|3", "0003.html|3", "0004.html|2" })
             fixture.addLineReference(row);
-        if (keepLines) {
-            for (std::int32_t page = 1; page <= fixture.guide.PageCount; ++page)
-                fixture.guide.pagesWritten.push_back(writtenPage(fixture.pagePath(page)));
+        const std::size_t descriptorsBefore = openDescriptors();
+        if (kept != Kept::Nothing) {
+            for (std::int32_t page = 1; page <= fixture.guide.PageCount; ++page) {
+                WrittenPage& record = fixture.guide.pagesWritten.emplace_back(writtenPage(fixture.pagePath(page)));
+                if (kept == Kept::LinesAndFiles) {
+                    const int descriptor = ::open(fixture.pagePath(page).c_str(), O_RDWR | O_CLOEXEC);
+                    EXPECT_GE(descriptor, 0);
+                    ::lseek(descriptor, 0, SEEK_END);
+                    record.file = OpenPageFile(descriptor);
+                }
+            }
         }
         Outcome outcome;
         outcome.indexLines = fixture.runPass();
+        EXPECT_EQ(openDescriptors(), descriptorsBefore);
         outcome.warnings = fixture.guide.warningList.entries();
         outcome.messages = fixture.ui.messages.size();
         for (std::int32_t page = 1; page <= fixture.guide.PageCount; ++page)
@@ -426,14 +444,16 @@ TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
         return outcome;
     };
 
-    const Outcome read = resolve(false);
-    const Outcome kept = resolve(true);
+    const Outcome read = resolve(Kept::Nothing);
     EXPECT_EQ(read.indexLines.size(), 8u);
     EXPECT_EQ(read.warnings.size(), 4u);
-    EXPECT_EQ(kept.indexLines, read.indexLines);
-    EXPECT_EQ(kept.warnings, read.warnings);
-    EXPECT_EQ(kept.messages, read.messages);
-    EXPECT_TRUE(kept.pages == read.pages);
+    for (const Kept kept : { Kept::Lines, Kept::LinesAndFiles }) {
+        const Outcome outcome = resolve(kept);
+        EXPECT_EQ(outcome.indexLines, read.indexLines);
+        EXPECT_EQ(outcome.warnings, read.warnings);
+        EXPECT_EQ(outcome.messages, read.messages);
+        EXPECT_TRUE(outcome.pages == read.pages);
+    }
 }
 
 TEST(ResolutionPass, LineReferencesBeyondTheAnchorListCapacityAreRefusedOnce)
