@@ -147,14 +147,16 @@ void guardGuideInputText(Text& line)
     replaceAll(line, u"&lt;input class="sv, guarded);
 }
 
-bool holdsBadCharacter(TextView line)
+// Whether removeBadCharacters empties the line (and adds a warning).
+bool removesBadCharacters(const ProgramState& program, TextView line)
 {
-    return std::any_of(line.begin(), line.end(), [](char16_t unit) { return unit < 32 && unit != u'\t'; });
+    return program.RemoveBadChars == 1
+        && std::any_of(line.begin(), line.end(), [](char16_t unit) { return unit < 32 && unit != u'\t'; });
 }
 
 void removeBadCharacters(const ProgramState& program, WarningList& warnings, Text& line)
 {
-    if (program.RemoveBadChars != 1 || line.empty() || !holdsBadCharacter(line))
+    if (!removesBadCharacters(program, line))
         return;
     warnings.add(u"Bad Character found: " + marker::lineForWarning(line));
     line.clear();
@@ -294,7 +296,7 @@ bool takeFinishingStep(FinishingStep step, const ProgramState& program, WarningL
         return true;
     case FinishingStep::RemoveBadCharacters:
         if (warnings == nullptr)
-            return program.RemoveBadChars != 1 || line.empty() || !holdsBadCharacter(line);
+            return !removesBadCharacters(program, line);
         removeBadCharacters(program, *warnings, line);
         return true;
     case FinishingStep::LinkWebAddress:
@@ -322,9 +324,8 @@ bool takeFinishingStep(FinishingStep step, const ProgramState& program, WarningL
         replaceAll(line, u"\u00AD"sv, u"-"sv);
         return true;
     case FinishingStep::ReportUnconvertedCommands:
-        // Only a line holding "@{" can be reported.
         if (warnings == nullptr)
-            return findPart(line, u"@{"sv) == Text::npos;
+            return !mayReportUnconvertedCommands(line);
         reportUnconvertedCommands(tagTable, line, *warnings);
         return true;
     case FinishingStep::MarkButtons:

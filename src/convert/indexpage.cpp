@@ -12,7 +12,6 @@
 #include "warnings.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace tessarine::convert {
 
@@ -20,6 +19,8 @@ namespace {
 
 constexpr TextView kLabelStart = u"value=\""sv;
 constexpr std::size_t kLongestQuoteBlankRun = 17;
+// From this many entries on, keys are cut and the index sorted on two threads.
+constexpr std::size_t kTwoThreadsFrom = 4096;
 
 // The page's head as it reads back from a file: each line encoded as Windows-1252, ended by CR LF,
 // and split where the line reader ends lines.
@@ -143,15 +144,10 @@ void sortIndexEntries(std::vector<IndexEntry>& entries)
             less);
     };
     // A large index is sorted in two halves on two threads and merged.
-    constexpr std::size_t kSortedInHalvesFrom = 4096;
-    if (items.size() >= kSortedInHalvesFrom) {
-        const std::size_t middle = items.size() / 2;
-        std::thread firstHalf([&] { sortPart(0, middle); });
-        sortPart(middle, items.size());
-        firstHalf.join();
-        std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(middle), items.end(), less);
-    } else {
-        sortPart(0, items.size());
+    inHalvesOnTwoThreads(items.size(), kTwoThreadsFrom, sortPart);
+    if (items.size() >= kTwoThreadsFrom) {
+        const auto middle = static_cast<std::ptrdiff_t>(items.size() / 2);
+        std::inplace_merge(items.begin(), items.begin() + middle, items.end(), less);
     }
 
     // Each entry is moved to its place along the cycles of the order, without a second list.
@@ -232,20 +228,10 @@ void IndexPageBuilder::finish()
     if (m_refused)
         noteLimitReached(guide, LimitKind::IndexEntryList);
     std::vector<IndexEntry>& entries = guide.IndexEntryList;
-    const auto cutKeys = [&](std::size_t first, std::size_t last) {
+    inHalvesOnTwoThreads(entries.size(), kTwoThreadsFrom, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
             indexEntryKey(entries[i].line, entries[i].key);
-    };
-    // A large index has its keys cut on two threads.
-    constexpr std::size_t kKeysCutInHalvesFrom = 4096;
-    if (entries.size() >= kKeysCutInHalvesFrom) {
-        const std::size_t middle = entries.size() / 2;
-        std::thread firstHalf([&] { cutKeys(0, middle); });
-        cutKeys(middle, entries.size());
-        firstHalf.join();
-    } else {
-        cutKeys(0, entries.size());
-    }
+    });
     sortIndexEntries(entries);
 
     LineWriter indexPage(toPath(guide.pageSetFolder + u'/' + page::IndexPageName));

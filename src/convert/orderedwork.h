@@ -97,4 +97,18 @@ void forEachInOrderOnTwoThreads(std::size_t count, Work work, Report report)
         report);
 }
 
+// Runs work(first, last) over the items 0 to count-1: from `twoThreadsFrom` items on as two halves,
+// the first on a thread of its own, the second on this one; below that at once on this thread.
+template <typename Work> void inHalvesOnTwoThreads(std::size_t count, std::size_t twoThreadsFrom, Work work)
+{
+    if (count < twoThreadsFrom) {
+        work(std::size_t { 0 }, count);
+        return;
+    }
+    const std::size_t middle = count / 2;
+    std::thread firstHalf([&] { work(std::size_t { 0 }, middle); });
+    work(middle, count);
+    firstHalf.join();
+}
+
 } // namespace tessarine::convert

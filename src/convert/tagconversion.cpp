@@ -190,9 +190,14 @@ void convertPlaceholdersToHtml(const TagTable& table, Text& line)
         convertPlaceholdersRowByRow(table, line);
 }
 
+bool mayReportUnconvertedCommands(TextView line)
+{
+    return findPart(line, u"@{"sv) != TextView::npos;
+}
+
 void reportUnconvertedCommands(const TagTable& table, TextView line, WarningList& warnings)
 {
-    if (findPart(line, u"@{"sv) == TextView::npos)
+    if (!mayReportUnconvertedCommands(line))
         return;
     const Text shown = marker::lineForWarning(line);
     const std::int32_t rows = table.TagCount();

@@ -28,6 +28,8 @@ void convertPlaceholdersToHtml(const TagTable& table, Text& line);
 // A line that still holds "@{" is added to the warnings once per row whose command it does not hold,
 // which after phase 1 is every row.
 void reportUnconvertedCommands(const TagTable& table, TextView line, WarningList& warnings);
+// Whether reportUnconvertedCommands may report the line: it holds "@{".
+bool mayReportUnconvertedCommands(TextView line);
 
 // Removes placeholders numbered 0 to TagCount that no step turned into HTML.
 void removeLeftoverPlaceholders(const TagTable& table, Text& line);
