@@ -8,6 +8,7 @@
 #include "linereader.h"
 #include "macros.h"
 #include "pageformat.h"
+#include "pagesetstaging.h"
 #include "pagewriter.h"
 #include "paths.h"
 #include "prescan.h"
@@ -52,10 +53,11 @@ void clearOldPages(const ProgramState& program, TextView pageSetFolderName)
     }
 }
 
-void preparePageSetFolder(RunContext& run)
+void preparePageSetFolder(RunContext& run, const PageSetStaging& staging)
 {
     GuideState& guide = run.guide;
-    guide.pageSetFolder = pageSetFolderFor(run.program, guide.PageSetFolderName);
+    guide.pageSetFolder
+        = staging.folder().empty() ? pageSetFolderFor(run.program, guide.PageSetFolderName) : staging.folder();
     std::error_code error;
     fs::create_directory(toPath(guide.pageSetFolder), error);
     copyFileReplacing(run.program.DataFolder + page::StylesheetName,
@@ -76,8 +78,11 @@ void runMainPass(RunContext& run)
             pages.wait();
             readMacroLine(run, line);
         }
-        if (isNodeLine(line))
+        if (isNodeLine(line)) {
             writeNodePage(run, guide, pages, line);
+            if (run.ui.stopRequested())
+                break;
+        }
         examineGuideLine(run, line);
     } while (!guide.atEnd());
     pages.wait();
@@ -120,15 +125,37 @@ RunOutcome ConvertGuide(RunContext& run)
     run.ui.progressStart(u"Loading " + program.SourceLabel, guide.NodeCount());
 
     guide.PageSetFolderName = pageSetFolderNameFor(program.GuidePath);
-    clearOldPages(program, guide.PageSetFolderName);
-    preparePageSetFolder(run);
+    const Text pageSetFolder = pageSetFolderFor(program, guide.PageSetFolderName);
+    PageSetStaging staging;
+    const bool staged = run.stagePageSet && staging.begin(pageSetFolder);
+    if (!staged)
+        clearOldPages(program, guide.PageSetFolderName);
+    preparePageSetFolder(run, staging);
 
     runMainPass(run);
+    if (run.ui.stopRequested())
+        return RunOutcome::Stopped;
     finishFirstPass(run);
+    if (run.ui.stopRequested())
+        return RunOutcome::Stopped;
 
     IndexPageBuilder index(run);
     runResolutionPass(run, [&](Text line) { index.addLine(std::move(line)); });
     index.finish();
+    if (run.ui.stopRequested())
+        return RunOutcome::Stopped;
+
+    if (staged) {
+        if (!staging.commit()) {
+            run.ui.showMessage(u"Error!", u"The converted pages could not be put in place of the folder:\n"
+                                              + pageSetFolder);
+            return RunOutcome::NotPutInPlace;
+        }
+        guide.pageSetFolder = pageSetFolder;
+        // The folder beside the program is cleared even when the pages went to the work folder.
+        if (withTrailingSlash(pageSetFolder) != withTrailingSlash(program.ProgramFolder) + guide.PageSetFolderName + u'/')
+            clearOldPages(program, guide.PageSetFolderName);
+    }
 
     run.ui.conversionFinished();
     return RunOutcome::Converted;
