@@ -1,13 +1,17 @@
 #include "mainwindow.h"
 
 #include "addresses.h"
+#include "backgroundconversion.h"
 #include "configfile.h"
 #include "conversionrun.h"
 #include "desktop.h"
 #include "fonts.h"
 #include "historywindow.h"
 #include "infoboxes.h"
+#include "launchtiming.h"
+#include "inputblocker.h"
 #include "paths.h"
+#include "progresswindow.h"
 #include "platformfolders.h"
 #include "programinfo.h"
 #include "qtext.h"
@@ -23,6 +27,7 @@
 #ifdef TESSARINE_HAVE_UNPACK
 #include "packedguideunpacker.h"
 #include "shellunpacklog.h"
+#include "workerunpacklog.h"
 #endif
 
 #include <QAction>
@@ -37,6 +42,7 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -105,8 +111,8 @@ namespace {
 
 } // namespace
 
-MainWindow::MainWindow(
-    convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop, QWidget* parent)
+MainWindow::MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
+    const QString& guideToOpen, QWidget* parent)
     : QMainWindow(parent)
     , m_program(program)
     , m_guide(guide)
@@ -120,6 +126,8 @@ MainWindow::MainWindow(
     m_searchExport
         = std::make_unique<SearchExportActions>(program, guide, *this, *m_userInterface, desktop);
     m_unpacker = createGuideUnpacker();
+    m_conversion = new BackgroundConversion(*m_userInterface, m_unpacker.get(), this);
+    connect(m_conversion, &BackgroundConversion::finished, this, &MainWindow::takeConversionResult);
 
     createActions();
     createMenus();
@@ -130,21 +138,38 @@ MainWindow::MainWindow(
     setCentralWidget(m_area);
     createToolRow(m_area);
     createStatusBar();
-    createWebView(m_area);
-    updateActions();
 
     m_historyWindow = new HistoryWindow(this);
     connect(m_historyWindow, &HistoryWindow::lineClicked, this, &MainWindow::historyLineClicked);
     connect(m_historyWindow, &HistoryWindow::closedByWindowSystem, this,
         [this] { m_historyAction->setChecked(false); });
 
-    placeWindow();
-    // Extra mouse buttons and dropped files count in every window of the program.
+    m_inputBlocker = new InputBlocker(this);
+    ProgressWindow& progress = m_userInterface->progressWindow();
+    m_inputBlocker->letThrough(&progress);
+    connect(&progress, &ProgressWindow::cancelRequested, this, &MainWindow::stopConversion);
+#ifdef TESSARINE_HAVE_UNPACK
+    m_inputBlocker->letThrough(m_unpackLog->window());
+#endif
+
+    // Extra mouse buttons and dropped files count in every window of the program. Installed before
+    // a conversion installs the input blocker, which must see the user's input first.
     qApp->installEventFilter(this);
+
+    // The web engine takes the longest to start, and the guide converts on a thread of its own
+    // meanwhile; the page is shown once both are ready.
+    if (!guideToOpen.isNull())
+        openGuideFromCommandLine(guideToOpen);
+    createWebView(m_area);
+    updateActions();
+    placeWindow();
 }
 
 MainWindow::~MainWindow()
 {
+    // A run still going stops before what it uses goes.
+    delete m_conversion;
+    m_conversion = nullptr;
     qApp->removeEventFilter(this);
     if (m_warningsWindow)
         delete m_warningsWindow.data();
@@ -175,7 +200,8 @@ std::unique_ptr<convert::GuideUnpacker> MainWindow::createGuideUnpacker()
 {
 #ifdef TESSARINE_HAVE_UNPACK
     m_unpackLog = new ShellUnpackLog(this);
-    return std::make_unique<unpack::PackedGuideUnpacker>(*m_unpackLog);
+    m_workerUnpackLog = std::make_unique<WorkerUnpackLog>(*m_unpackLog, this);
+    return std::make_unique<unpack::PackedGuideUnpacker>(*m_workerUnpackLog);
 #else
     // Without unpacking, packed guides get the intake's "Compressed file detected" message.
     return nullptr;
@@ -366,6 +392,7 @@ void MainWindow::createWebView(QWidget* area)
     m_currentAddress = QStringLiteral("about:blank");
     m_lastViewUrl = QUrl(m_currentAddress);
     m_view->setUrl(m_lastViewUrl);
+    noteLaunchStep("web view made");
 }
 
 void MainWindow::placeWindow()
@@ -382,6 +409,8 @@ void MainWindow::placeWindow()
 
 void MainWindow::layOutArea()
 {
+    if (m_view == nullptr)
+        return;
     const int height = std::max(0, m_area->height() - WebViewTop - WebViewBottomGap);
     m_view->setGeometry(0, WebViewTop, m_area->width(), height);
 }
@@ -441,6 +470,8 @@ QString MainWindow::pageSetFolderPath() const
 
 void MainWindow::updateAllowedFolders()
 {
+    if (m_page == nullptr)
+        return;
     QStringList folders { toQString(m_program.WorkFolder) };
     if (!m_guide.PageSetFolderName.empty()) {
         folders.append(
@@ -454,10 +485,13 @@ void MainWindow::updateAllowedFolders()
 
 void MainWindow::openGuideFromCommandLine(const QString& path)
 {
+    if (isConverting())
+        return;
     // The run keeps the path as given; an absolute one keeps the last-used folder meaningful.
-    m_program.GuidePath = toText(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
-    m_program.pathFromCommandLine = true;
-    runConversion();
+    convert::ProgramState run = m_program;
+    run.GuidePath = toText(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
+    run.pathFromCommandLine = true;
+    runConversion(run);
 }
 
 bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
@@ -465,36 +499,84 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
     if (urls.isEmpty())
         return false;
     const QString name = urls.first().toLocalFile();
-    if (name.isEmpty() || !isGuideExtension(name))
+    if (name.isEmpty() || !isGuideExtension(name) || isConverting())
         return false;
-    m_program.GuidePath = toText(name);
-    m_program.pathFromDrop = true;
-    runConversion();
+    convert::ProgramState run = m_program;
+    run.GuidePath = toText(name);
+    run.pathFromDrop = true;
+    runConversion(run);
     return true;
 }
 
 void MainWindow::openWithDialog()
 {
-    runConversion();
+    runConversion(m_program);
 }
 
-void MainWindow::runConversion()
+bool MainWindow::isConverting() const
 {
-    ++m_conversionDepth;
-    if (m_conversionDepth == 1)
-        m_pendingFirstAddress.clear();
-    convert::RunContext run { m_program, m_guide, *m_userInterface, m_unpacker.get() };
-    convert::ConvertGuide(run);
-    --m_conversionDepth;
-    if (m_conversionDepth == 0 && m_closeAfterConversion) {
+    return m_conversion != nullptr && m_conversion->isRunning();
+}
+
+void MainWindow::stopConversion()
+{
+    if (!isConverting())
+        return;
+    m_userInterface->progressWindow().cancelButton()->setEnabled(false);
+    m_conversion->requestStop();
+}
+
+void MainWindow::runConversion(const convert::ProgramState& run)
+{
+    // The run changes its own copy of the program's state (the guide's path, the last folder, the
+    // macros); the window takes it over when the run has ended, unless it was stopped.
+    if (!m_conversion->start(run))
+        return;
+    m_pendingFirstAddress.clear();
+    m_inputBlocker->install();
+}
+
+void MainWindow::takeConversionResult()
+{
+    noteLaunchStep("conversion ended");
+    m_inputBlocker->remove();
+    m_userInterface->progressClose();
+    BackgroundConversion::Result result = m_conversion->takeResult();
+    switch (result.outcome) {
+    case convert::RunOutcome::Converted:
+        m_program = std::move(result.program);
+        m_guide = std::move(result.guide);
+        if (result.accepted)
+            conversionAccepted();
+        if (result.firstPassReport) {
+            // The report named the staging folder the pages were written to; they are in place now.
+            result.firstPassReport->pageSetFolder = m_guide.pageSetFolder;
+            firstPassFinished(*result.firstPassReport);
+        }
+        if (result.finished)
+            conversionFinished();
+        break;
+    case convert::RunOutcome::NoFileChosen:
+    case convert::RunOutcome::Rejected:
+        // The guide shown stays; the program keeps what the run noted of the file it refused.
+        m_program = std::move(result.program);
+        break;
+    case convert::RunOutcome::Stopped:
+    case convert::RunOutcome::NotPutInPlace:
+        // Nothing of the run is kept: the last guide is shown as before.
+        break;
+    }
+    if (m_closeAfterConversion) {
+        emit conversionEnded();
         close();
         return;
     }
-    if (m_conversionDepth == 0 && !m_pendingFirstAddress.isEmpty()) {
+    if (!m_pendingFirstAddress.isEmpty()) {
         // The first page is loaded once the whole run, index page included, has written its files.
         navigateTo(std::exchange(m_pendingFirstAddress, QString()));
     }
     afterEvent();
+    emit conversionEnded();
 }
 
 void MainWindow::conversionAccepted()
@@ -544,8 +626,6 @@ void MainWindow::showPrintPending()
 
 void MainWindow::viewNavigationAccepted(const QUrl& url)
 {
-    if (m_conversionDepth > 0)
-        return;
     m_arrivalDone = false;
     const QString address = addressFromUrl(url);
     // The view's URL form of an address the program formed stays in the program's form.
@@ -556,8 +636,6 @@ void MainWindow::viewNavigationAccepted(const QUrl& url)
 
 void MainWindow::viewUrlChanged(const QUrl& url)
 {
-    if (m_conversionDepth > 0)
-        return;
     const bool sameDocument = isSameDocumentMove(m_lastViewUrl, url);
     m_lastViewUrl = url;
     const QString address = addressFromUrl(url);
@@ -571,14 +649,14 @@ void MainWindow::viewUrlChanged(const QUrl& url)
 
 void MainWindow::viewTitleChanged(const QString& title)
 {
-    if (m_conversionDepth > 0 || isStandInTitle(title, m_view->url()))
+    if (isStandInTitle(title, m_view->url()))
         return;
     pageArrived(title);
 }
 
 void MainWindow::viewLoadingChanged(const QWebEngineLoadingInfo& loading)
 {
-    if (m_conversionDepth > 0 || m_arrivalDone)
+    if (m_arrivalDone)
         return;
     if (loading.status() != QWebEngineLoadingInfo::LoadSucceededStatus
         && loading.status() != QWebEngineLoadingInfo::LoadFailedStatus)
@@ -624,16 +702,21 @@ void MainWindow::printRequested()
 
 void MainWindow::quit()
 {
+    if (isConverting()) {
+        close();
+        return;
+    }
     runExitSequence();
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The progress window lets the window manager's close through while pages are written; the
-    // exit sequence would remove the work folder under the running conversion, so it waits.
-    if (m_conversionDepth > 0) {
+    // The exit sequence would remove the work folder under the running conversion: the run is
+    // stopped first, and the window closes when it has ended.
+    if (isConverting()) {
         m_closeAfterConversion = true;
+        stopConversion();
         event->ignore();
         return;
     }

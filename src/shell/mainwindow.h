@@ -25,10 +25,16 @@ namespace tessarine::convert {
 class GuideUnpacker;
 }
 
+namespace tessarine::unpack {
+class UnpackLog;
+}
+
 namespace tessarine::shell {
 
+class BackgroundConversion;
 class Desktop;
 class HistoryWindow;
+class InputBlocker;
 class SearchExportActions;
 class ShellUnpackLog;
 class ShellUserInterface;
@@ -37,20 +43,26 @@ class WarningsWindow;
 class WebPage;
 
 // The viewer's main window: menus, the tool row, the web view, the status bar, and the commands
-// behind them. The conversion runs on this thread and blocks it; the window hears of it through
-// ShellUserInterface.
+// behind them. A conversion runs on a thread of its own (BackgroundConversion) while the window shows
+// the last guide and takes no commands; the window takes the new guide when the run has ended well.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // With a guideToOpen (not null), its conversion starts while the window is being built, before
+    // the web engine, which is the slowest part to start; see openGuideFromCommandLine().
     MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
-        QWidget* parent = nullptr);
+        const QString& guideToOpen = QString(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Converts the guide at path without the file dialog: the command line's first parameter.
+    // Converts the guide at path without the file dialog: the command line's first parameter. The
+    // conversion runs on; conversionEnded() says when it is over.
     void openGuideFromCommandLine(const QString& path);
     // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case; true when a
-    // conversion ran.
+    // conversion started.
     bool openDroppedFiles(const QList<QUrl>& urls);
+    [[nodiscard]] bool isConverting() const;
+    // Asks the running conversion to stop; the last guide stays.
+    void stopConversion();
 
     // Hand-overs from the conversion run.
     void conversionAccepted();
@@ -86,6 +98,8 @@ signals:
     void exitFinished();
     // A page arrived and the arrival rules ran (for tests and tools that wait for a page).
     void pageArrivalHandled(const QString& address);
+    // A conversion has ended, however it ended, and the window shows what it should.
+    void conversionEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,7 +122,8 @@ private:
     void apply(const NavigationRequest& request);
     void navigateTo(const QString& address);
 
-    void runConversion();
+    void runConversion(const convert::ProgramState& run);
+    void takeConversionResult();
     std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
     QString pageSetFolderPath() const;
     void updateAllowedFolders();
@@ -154,7 +169,15 @@ private:
     std::unique_ptr<SearchExportActions> m_searchExport;
     // A child of the window, so it outlives the unpacker that writes to it.
     ShellUnpackLog* m_unpackLog = nullptr;
+#ifdef TESSARINE_HAVE_UNPACK
+    // The log the unpacker writes to from the conversion's thread; it passes the lines on to
+    // m_unpackLog.
+    std::unique_ptr<unpack::UnpackLog> m_workerUnpackLog;
+#endif
     std::unique_ptr<convert::GuideUnpacker> m_unpacker;
+    // Made after the unpacker, which its thread uses, and so gone before it.
+    BackgroundConversion* m_conversion = nullptr;
+    InputBlocker* m_inputBlocker = nullptr;
 
     History m_history;
     Navigation m_navigation { m_history };
@@ -202,7 +225,6 @@ private:
     QUrl m_lastViewUrl;
     bool m_arrivalDone = true;
     bool m_guideControlsEnabled = false;
-    int m_conversionDepth = 0;
     QString m_pendingFirstAddress;
     bool m_exitFlag = false;
     bool m_closeAfterConversion = false;

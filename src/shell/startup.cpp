@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "configfile.h"
+#include "launchtiming.h"
 #include "mainwindow.h"
 #include "platformfolders.h"
 #include "qtext.h"
@@ -72,11 +73,13 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
     Desktop& desktop, const QStringList& arguments)
 {
-    auto window = std::make_unique<MainWindow>(program, guide, desktop);
-    window->show();
+    // The configuration comes first: the guide starts converting while the window is being built.
     convert::readConfiguration(program);
-    if (!arguments.isEmpty())
-        window->openGuideFromCommandLine(arguments.first());
+    auto window = std::make_unique<MainWindow>(
+        program, guide, desktop, arguments.isEmpty() ? QString() : arguments.first());
+    noteLaunchStep("window made");
+    window->show();
+    noteLaunchStep("window shown");
     return window;
 }
 

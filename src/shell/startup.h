@@ -34,8 +34,9 @@ StartupFolders platformStartupFolders();
 // fresh private folder is used instead.
 void prepareProgramState(convert::ProgramState& program, const StartupFolders& folders);
 
-// Builds and shows the main window, reads the configuration file, and converts the guide named by
-// the first argument (the others are ignored).
+// Reads the configuration file, then builds and shows the main window and converts the guide named
+// by the first argument (the others are ignored). The conversion runs on while this returns; the
+// window's conversionEnded() says when it is over.
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
     Desktop& desktop, const QStringList& arguments);
 

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -237,7 +238,11 @@ private slots:
         QCOMPARE(progress.label(), QStringLiteral("Loading AmigaGuide File"));
         QCOMPARE(progress.maximum(), 4);
         QCOMPARE(progress.value(), 4);
-        QCOMPARE(progress.size(), QSize(250, 40));
+        // Label and bar as they always were, the Cancel button beside them.
+        QCOMPARE(progress.size(), QSize(320, 40));
+        QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressLabel"))->geometry(), QRect(0, 0, 250, 20));
+        QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressBar"))->geometry(), QRect(0, 20, 250, 20));
+        QCOMPARE(progress.cancelButton()->geometry(), QRect(250, 0, 70, 40));
 
         QCOMPARE(
             viewer.program.LastGuideFolder, viewer.rootPath(QStringLiteral("my guides/")).toStdU16String());
@@ -501,6 +506,7 @@ private slots:
         WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
 
         viewer.click(QStringLiteral("openAction"));
+        QVERIFY(viewer.waitForConversion());
         QCOMPARE(viewer.desktop.fileRequests.size(), 1);
         QCOMPARE(viewer.desktop.fileRequests[0].title,
             QStringLiteral("Load Amiga .guide file (including PowerPacker and XPK)"));
@@ -530,6 +536,7 @@ private slots:
             = viewer.writeFile(QStringLiteral("other/notes.guide"), "Just some text.\r\n");
         viewer.desktop.fileAnswers = { notAGuide };
         viewer.action(QStringLiteral("openAction"))->trigger();
+        QVERIFY(viewer.waitForConversion());
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Short.guide"));
     }
@@ -582,6 +589,7 @@ private slots:
 
         // A new guide takes the old hits away.
         viewer.window->openGuideFromCommandLine(viewer.rootPath(QStringLiteral("my guides/Manual.guide")));
+        QVERIFY(viewer.waitForConversion());
         QCOMPARE(actions.searchHits().count(), 0);
     }
 
@@ -591,7 +599,7 @@ private slots:
         QTest::addColumn<bool>("exact");
         QTest::addColumn<bool>("byButton");
         QTest::addColumn<QString>("term");
-        // "manual" ends its line with a full stop, so no blank follows it.
+        // Exact keeps the case: the pages only hold "manual".
         QTest::newRow("exact word") << QStringLiteral("Manual") << true << true << QStringLiteral(" Manual ");
         QTest::newRow("missing word") << QStringLiteral(" Nowhere") << false << false
                                       << QStringLiteral("nowhere");
@@ -836,6 +844,7 @@ private slots:
         };
         viewer.start();
         viewer.window->openGuideFromCommandLine(path);
+        QVERIFY(viewer.waitForConversion());
 
         QVERIFY(during.seen);
         QVERIFY(during.visible);
@@ -1020,27 +1029,79 @@ private slots:
         QCOMPARE(finished.size(), 1);
     }
 
-    void closeDuringConversion_waitsForTheRunToEnd()
+    // A guide the conversion needs a while for.
+    static QString writeLongGuide(const Viewer& viewer)
+    {
+        QByteArray guideText = "@database long\n";
+        for (int node = 1; node <= 9000; ++node)
+            guideText += "@node n" + QByteArray::number(node) + "\nline of a long guide\n@endnode\n";
+        return viewer.writeFile(QStringLiteral("my guides/Long.guide"), guideText);
+    }
+
+    static QStringList partialFolders(const QString& folder)
+    {
+        return QDir(folder).entryList({ QStringLiteral(".*.partial-*") }, QDir::AllEntries | QDir::Hidden);
+    }
+
+    void closeDuringConversion_stopsTheRunBeforeTheExit()
     {
         Viewer viewer;
-        QByteArray guideText = "@database long\n";
-        for (int node = 1; node <= 300; ++node)
-            guideText += "@node n" + QByteArray::number(node) + "\nline\n@endnode\n";
-        const QString guide = viewer.writeFile(QStringLiteral("my guides/Long.guide"), guideText);
+        const QString guide = writeLongGuide(viewer);
         viewer.start();
         QSignalSpy finished(viewer.window.get(), &shell::MainWindow::exitFinished);
-        // The progress window repaints between pages; the close arrives there, mid-conversion.
-        QTimer::singleShot(0, viewer.window.get(), [&] {
-            viewer.window->close();
-            QCOMPARE(finished.size(), 0);
-        });
         viewer.window->openGuideFromCommandLine(guide);
-        QCOMPARE(finished.size(), 1);
+        // The exit would remove the work folder under the running conversion: it waits for the run.
+        QVERIFY(!viewer.window->close());
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(QFileInfo::exists(viewer.workFolder()));
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, Viewer::Timeout);
+        QVERIFY(!viewer.window->isConverting());
+        QVERIFY(!viewer.window->isVisible());
         QVERIFY(!QFileInfo::exists(viewer.workFolder()));
-        const QString pages = viewer.programFolder() + QStringLiteral("Long_HTML/");
-        QVERIFY(QFileInfo::exists(pages + QStringLiteral("0300.html")));
-        QVERIFY(QFileInfo::exists(pages + QStringLiteral("guide_index.html")));
-        QVERIFY(!QFileInfo::exists(pages + QStringLiteral("guide_index.temp")));
+        // Stopped, not finished: no pages, not even some of them.
+        QVERIFY(!QFileInfo::exists(viewer.programFolder() + QStringLiteral("Long_HTML")));
+        QVERIFY(partialFolders(viewer.programFolder()).isEmpty());
+    }
+
+    void cancelConversion_keepsTheLastGuideShownAndUsable()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        goToSecondPage(viewer);
+        const QString guide = writeLongGuide(viewer);
+        QSignalSpy ended(viewer.window.get(), &shell::MainWindow::conversionEnded);
+
+        viewer.window->openGuideFromCommandLine(guide);
+        QVERIFY(viewer.window->isConverting());
+        // Commands wait while the guide converts; the progress window's Cancel does not.
+        viewer.click(QStringLiteral("browseForwardAction"));
+        viewer.click(QStringLiteral("retraceAction"));
+        shell::ProgressWindow& progress = viewer.window->userInterface().progressWindow();
+        progress.cancelButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, Viewer::Timeout);
+        QVERIFY(progress.isHidden());
+        QVERIFY(viewer.desktop.messages.isEmpty());
+
+        QTest::qWait(300);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html")));
+        QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Manual.guide - two"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 2\\4"));
+        QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
+        QCOMPARE(viewer.history().HistoryIndex(), 1);
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
+        QCOMPARE(viewer.guide.PageCount, 4);
+        QCOMPARE(viewer.program.GuidePath, viewer.rootPath(QStringLiteral("my guides/Manual.guide")).toStdU16String());
+        QVERIFY(!QFileInfo::exists(viewer.programFolder() + QStringLiteral("Long_HTML")));
+        QVERIFY(partialFolders(viewer.programFolder()).isEmpty());
+
+        // The last guide goes on working, and the next conversion runs to its end.
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+        viewer.window->openGuideFromCommandLine(guide);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Long.guide - n1"), Viewer::Timeout);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\9000"));
+        QVERIFY(partialFolders(viewer.programFolder()).isEmpty());
     }
 
     void storeInTemp_showsPagesFromWorkFolderUntilExit()
@@ -1073,6 +1134,8 @@ private slots:
         QCOMPARE(viewer.program.LastGuideFolder, std::u16string(u"/home/ann/guides/"));
         QCOMPARE(viewer.program.WinUaePath, std::u16string(u"<none>"));
         viewer.click(QStringLiteral("openAction"));
+        QVERIFY(viewer.waitForConversion());
+        QCOMPARE(viewer.desktop.fileRequests.size(), 1);
         QCOMPARE(viewer.desktop.fileRequests.at(0).startFolder, QStringLiteral("/home/ann/guides/"));
     }
 };

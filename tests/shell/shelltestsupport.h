@@ -19,6 +19,7 @@
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessarine::testing {
 
@@ -119,6 +120,12 @@ public:
         folders.dataFolder = QStringLiteral(TESSARINE_DATA_DIR);
         shell::prepareProgramState(program, folders);
         window = shell::startViewer(program, guide, desktop, arguments);
+    }
+
+    // Waits until the conversion running now, if any, has ended and the window has taken its result.
+    [[nodiscard]] bool waitForConversion() const
+    {
+        return QTest::qWaitFor([this] { return !window->isConverting(); }, Timeout);
     }
 
     template <typename T> T* child(const QString& name) const { return window->findChild<T*>(name); }

@@ -1,0 +1,75 @@
+#include "backgroundconversion.h"
+
+#include "workeruserinterface.h"
+
+#include <QThread>
+
+namespace tessarine::shell {
+
+BackgroundConversion::BackgroundConversion(
+    convert::UserInterface& windowInterface, convert::GuideUnpacker* unpacker, QObject* parent)
+    : QObject(parent)
+    , m_windowInterface(windowInterface)
+    , m_unpacker(unpacker)
+    , m_context(new QObject(this))
+{
+}
+
+BackgroundConversion::~BackgroundConversion()
+{
+    if (m_thread == nullptr)
+        return;
+    m_ui->requestStop();
+    m_ui->abandon();
+    m_thread->wait();
+    delete m_thread;
+}
+
+bool BackgroundConversion::start(const convert::ProgramState& program)
+{
+    if (m_running)
+        return false;
+    if (m_thread != nullptr) {
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+    m_running = true;
+    m_ui = std::make_unique<WorkerUserInterface>(m_windowInterface, m_context);
+    m_result = std::make_unique<Result>();
+    m_result->program = program;
+    m_thread = QThread::create([result = m_result.get(), ui = m_ui.get(), unpacker = m_unpacker] {
+        convert::RunContext run { result->program, result->guide, *ui, unpacker };
+        run.stagePageSet = true;
+        result->outcome = convert::ConvertGuide(run);
+    });
+    m_thread->setObjectName(QStringLiteral("conversion"));
+    // Delivered on this object's thread after every call the run posted to the window.
+    connect(m_thread, &QThread::finished, this, &BackgroundConversion::runEnded);
+    m_thread->start();
+    return true;
+}
+
+void BackgroundConversion::requestStop()
+{
+    if (m_ui)
+        m_ui->requestStop();
+}
+
+void BackgroundConversion::runEnded()
+{
+    m_running = false;
+    m_result->accepted = m_ui->wasAccepted();
+    m_result->firstPassReport = m_ui->firstPassReport();
+    m_result->finished = m_ui->wasFinished();
+    emit finished();
+}
+
+BackgroundConversion::Result BackgroundConversion::takeResult()
+{
+    Result result = m_result ? std::move(*m_result) : Result();
+    m_result.reset();
+    return result;
+}
+
+} // namespace tessarine::shell

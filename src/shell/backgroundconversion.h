@@ -1,0 +1,68 @@
+#pragma once
+
+#include "conversionrun.h"
+#include "state.h"
+
+#include <QObject>
+#include <memory>
+
+class QThread;
+
+namespace tessarine::convert {
+class GuideUnpacker;
+}
+
+namespace tessarine::shell {
+
+class WorkerUserInterface;
+
+// One conversion at a time on a thread of its own, so the window keeps answering while a guide
+// converts. The run works on a copy of the program's state and a guide state of its own, and writes
+// its pages staged (see pagesetstaging.h): until the window takes the result, the state it shows,
+// and the pages on disk it shows them from, are those of the last guide.
+class BackgroundConversion : public QObject {
+    Q_OBJECT
+public:
+    // Both interfaces are used on the thread of the run; `windowInterface` only through a
+    // WorkerUserInterface, on this object's thread.
+    BackgroundConversion(
+        convert::UserInterface& windowInterface, convert::GuideUnpacker* unpacker, QObject* parent = nullptr);
+    // A run still going is told to stop and its questions are left unanswered; the destructor waits
+    // for it to end.
+    ~BackgroundConversion() override;
+
+    // Starts a run on a copy of `program` (GuidePath, the path-supplied marks and the settings as
+    // they are now). Returns false, and starts nothing, while a run is going.
+    bool start(const convert::ProgramState& program);
+    [[nodiscard]] bool isRunning() const { return m_running; }
+    // The run stops at its next look and leaves no pages behind.
+    void requestStop();
+
+    struct Result {
+        convert::RunOutcome outcome = convert::RunOutcome::NoFileChosen;
+        convert::ProgramState program;
+        convert::GuideState guide;
+        bool accepted = false;
+        std::optional<convert::FirstPassReport> firstPassReport;
+        bool finished = false;
+    };
+    // The result of the run that has ended; call once per finished().
+    Result takeResult();
+
+signals:
+    // The run has ended; takeResult() holds what it did.
+    void finished();
+
+private:
+    void runEnded();
+
+    convert::UserInterface& m_windowInterface;
+    convert::GuideUnpacker* m_unpacker;
+    QObject* m_context = nullptr;
+    QThread* m_thread = nullptr;
+    std::unique_ptr<WorkerUserInterface> m_ui;
+    std::unique_ptr<Result> m_result;
+    bool m_running = false;
+};
+
+} // namespace tessarine::shell
