@@ -7,6 +7,7 @@
 #include "desktop.h"
 #include "fonts.h"
 #include "historywindow.h"
+#include "hithighlighter.h"
 #include "infoboxes.h"
 #include "launchtiming.h"
 #include "inputblocker.h"
@@ -388,6 +389,9 @@ void MainWindow::createWebView(QWidget* area)
     connect(m_page, &QWebEnginePage::loadingChanged, this, &MainWindow::viewLoadingChanged);
     connect(m_page, &QWebEnginePage::scrollPositionChanged, this, &MainWindow::viewScrolled);
     connect(m_page, &QWebEnginePage::printRequested, this, &MainWindow::printRequested);
+    m_hitHighlighter = new HitHighlighter(m_page, this);
+    // Queued: the page is still deciding on the link when it reports it.
+    connect(m_page, &WebPage::localPageWithQueryRequested, this, &MainWindow::openSearchHit, Qt::QueuedConnection);
 
     m_currentAddress = QStringLiteral("about:blank");
     m_lastViewUrl = QUrl(m_currentAddress);
@@ -696,6 +700,16 @@ void MainWindow::printRequested()
     // The view prints in the background and uses the printer until it reports printFinished.
     if (m_desktop.choosePrinter(this, *m_printer))
         m_view->print(m_printer.get());
+}
+
+void MainWindow::openSearchHit(const QUrl& url)
+{
+    const std::optional<SearchHitTarget> target = searchHitTarget(url);
+    const QUrl page = target ? target->page : url.adjusted(QUrl::RemoveQuery);
+    if (target)
+        m_hitHighlighter->expect(*target);
+    navigateTo(addressFromUrl(page));
+    afterEvent();
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

@@ -34,6 +34,7 @@ namespace tessarine::shell {
 class BackgroundConversion;
 class Desktop;
 class HistoryWindow;
+class HitHighlighter;
 class InputBlocker;
 class SearchExportActions;
 class ShellUnpackLog;
@@ -86,6 +87,7 @@ public:
     [[nodiscard]] QWebEngineView* webView() const { return m_view; }
     [[nodiscard]] WebPage* webPage() const { return m_page; }
     [[nodiscard]] HistoryWindow* historyWindow() const { return m_historyWindow; }
+    [[nodiscard]] HitHighlighter* hitHighlighter() const { return m_hitHighlighter; }
     // The open warnings window, or nullptr.
     [[nodiscard]] WarningsWindow* warningsWindow() const;
     [[nodiscard]] ShellUserInterface& userInterface() const { return *m_userInterface; }
@@ -137,6 +139,7 @@ private:
     void viewScrolled();
     void pageArrived(const QString& title);
     void printRequested();
+    void openSearchHit(const QUrl& url);
 
     // Commands.
     void openWithDialog();
@@ -215,6 +218,7 @@ private:
     QWebEngineProfile* m_profile = nullptr;
     WebPage* m_page = nullptr;
     QWebEngineView* m_view = nullptr;
+    HitHighlighter* m_hitHighlighter = nullptr;
     HistoryWindow* m_historyWindow = nullptr;
     QPointer<WarningsWindow> m_warningsWindow;
     QPoint m_warningsWindowPosition;

@@ -35,6 +35,9 @@ public:
 signals:
     // A navigation of the main frame was accepted; its URL is the address now being loaded.
     void navigationAccepted(const QUrl& url);
+    // A link to an allowed local page with a query (a hit of the search results) was followed; the
+    // page was not loaded, so the viewer loads it under its own address.
+    void localPageWithQueryRequested(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

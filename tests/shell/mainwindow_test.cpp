@@ -2,6 +2,7 @@
 // history and warnings windows, drops, the extra mouse buttons, the web view's limits, and exit.
 #include "addresses.h"
 #include "historywindow.h"
+#include "hithighlighter.h"
 #include "progresswindow.h"
 #include "searchexportactions.h"
 #include "shelltestsupport.h"
@@ -587,6 +588,11 @@ private slots:
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 3\\4"));
         QCOMPARE(viewer.window->historyWindow()->lines().size(), 3);
 
+        // The hit's line is marked in its page.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.evaluate(QStringLiteral("document.querySelectorAll('mark.tessarine-hit').length")).toInt(), 1,
+            Viewer::Timeout);
+
         // A new guide takes the old hits away.
         viewer.window->openGuideFromCommandLine(viewer.rootPath(QStringLiteral("my guides/Manual.guide")));
         QVERIFY(viewer.waitForConversion());
@@ -643,6 +649,83 @@ private slots:
         QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
         QCOMPARE(viewer.history().HistoryIndex(), 1);
         QVERIFY(!QFileInfo::exists(viewer.workFolder() + QStringLiteral("Tessarine_search.html")));
+    }
+
+    // What the search finds is what the reader sees, and each hit opens its page at its line with the
+    // matches marked, button labels included.
+    void searchHit_opensItsPageWithTheMatchesMarked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<int>("link");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<bool>("farDown");
+        // The button's script says "window.location": markup is not text.
+        QTest::newRow("plain") << QStringLiteral("window") << false << 1 << 0 << QStringLiteral("0001.html")
+                               << QStringLiteral("Window|window") << false;
+        QTest::newRow("exact keeps case") << QStringLiteral("window") << true << 1 << 0 << QStringLiteral("0001.html")
+                                          << QStringLiteral("window") << false;
+        QTest::newRow("exact beside punctuation") << QStringLiteral("Disk") << true << 2 << 1 << QStringLiteral("0002.html")
+                                                  << QStringLiteral("Disk|Disk|Disk") << false;
+        QTest::newRow("exact lower case") << QStringLiteral("disk") << true << 1 << 0 << QStringLiteral("0002.html")
+                                          << QStringLiteral("disk") << false;
+        QTest::newRow("words of a button label") << QStringLiteral("disk tools") << false << 1 << 0
+                                                 << QStringLiteral("0001.html") << QStringLiteral("Disk Tools") << false;
+        QTest::newRow("markup never") << QStringLiteral("location") << false << 0 << 0 << QString() << QString() << false;
+        QTest::newRow("far down the page") << QStringLiteral("needle") << false << 1 << 0 << QStringLiteral("0002.html")
+                                           << QStringLiteral("needle") << true;
+    }
+    void searchHit_opensItsPageWithTheMatchesMarked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exact);
+        QFETCH(int, hits);
+        QFETCH(int, link);
+        QFETCH(QString, page);
+        QFETCH(QString, marked);
+        QFETCH(bool, farDown);
+        QByteArray guideText = "@database Find.guide\n@node main \"Find\"\nThe Window, a window.\n"
+                               "See the @{\"Disk Tools\" link tools} page.\n@endnode\n"
+                               "@node tools \"Disk Tools\"\nTools for the disk.\n(Disk) and Disk: every Disk counts.\n";
+        for (int line = 0; line < 200; ++line)
+            guideText += "Filler line.\n";
+        guideText += "Far down: the needle.\n@endnode\n";
+        Viewer viewer;
+        viewer.start({ viewer.writeFile(QStringLiteral("my guides/Find.guide"), guideText) });
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Find.guide - main"), Viewer::Timeout);
+
+        viewer.child<QLineEdit>(QStringLiteral("searchBox"))->setText(typed);
+        viewer.child<QCheckBox>(QStringLiteral("exactBox"))->setChecked(exact);
+        viewer.click(QStringLiteral("searchAction"));
+        QCOMPARE(viewer.window->searchExportActions().searchHits().count(), hits);
+        if (hits == 0) {
+            QCOMPARE(viewer.desktop.messages.size(), 1);
+            QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
+        QSignalSpy shown(viewer.window->hitHighlighter(), &shell::HitHighlighter::hitShown);
+        viewer.evaluate(QStringLiteral("document.querySelectorAll('a')[%1].click(); true").arg(link));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(page, QStringLiteral("Find_HTML")));
+        QCOMPARE(shown[0][0].toInt(), static_cast<int>(marked.count(u'|')) + 1);
+        QCOMPARE(viewer.evaluate(QStringLiteral("Array.from(document.querySelectorAll('.tessarine-hit'))"
+                                                ".map(e => (e.value || e.textContent).replace(/\\u00a0/g, ' ')).join('|')"))
+                     .toString(),
+            marked);
+        // Dark on amber, not yellow on the beige page.
+        QCOMPARE(viewer.evaluate(QStringLiteral("(s => s.backgroundColor + ' ' + s.color)"
+                                                "(getComputedStyle(document.querySelector('.tessarine-hit')))"))
+                     .toString(),
+            QStringLiteral("rgb(255, 201, 64) rgb(0, 0, 0)"));
+        const QString inView = QStringLiteral("(r => r.top >= 0 && r.bottom <= window.innerHeight)"
+                                              "(document.querySelector('.tessarine-hit').getBoundingClientRect())");
+        QVERIFY(viewer.evaluate(inView).toBool());
+        QCOMPARE(viewer.evaluate(QStringLiteral("window.scrollY > 0")).toBool(), farDown);
+        QCOMPARE(viewer.history().addressPart(viewer.history().HistoryIndex()),
+            viewer.pageAddress(page, QStringLiteral("Find_HTML")));
     }
 
     void export_writesTextFileAndOpensIt_data()
