@@ -9,6 +9,7 @@ packages=(
     libancient-dev libjemalloc-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    poppler-utils
 )
 
 missing=()

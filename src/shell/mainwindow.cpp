@@ -11,6 +11,7 @@
 #include "infoboxes.h"
 #include "launchtiming.h"
 #include "inputblocker.h"
+#include "pageprinter.h"
 #include "paths.h"
 #include "progresswindow.h"
 #include "platformfolders.h"
@@ -223,8 +224,7 @@ void MainWindow::createActions()
     m_openAction->setIconText(QStringLiteral("Open File..."));
     m_saveTextAction = makeAction(QStringLiteral("saveTextAction"),
         QStringLiteral("Save as single textfile..."), [this] { m_searchExport->exportGuide(0); });
-    m_printAction = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."),
-        [this] { m_searchExport->exportGuide(1); });
+    m_printAction = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."), &MainWindow::printCommand);
     m_quitAction = makeAction(QStringLiteral("quitAction"), QStringLiteral("Quit"), &MainWindow::quit);
 
     m_removeBadCharsAction = new QAction(QStringLiteral("Remove Bad Chars (slower loading) ON/OFF"), this);
@@ -390,6 +390,12 @@ void MainWindow::createWebView(QWidget* area)
     connect(m_page, &QWebEnginePage::scrollPositionChanged, this, &MainWindow::viewScrolled);
     connect(m_page, &QWebEnginePage::printRequested, this, &MainWindow::printRequested);
     m_hitHighlighter = new HitHighlighter(m_page, this);
+    m_pagePrinter = new PagePrinter(m_view, this);
+    connect(m_pagePrinter, &PagePrinter::finished, this, [this](bool success, const QString& target) {
+        if (!success)
+            m_desktop.showMessage(this, QStringLiteral("Error!"), QStringLiteral("The page could not be printed to:\n") + target);
+        emit printFinished(success, target);
+    });
     // Queued: the page is still deciding on the link when it reports it.
     connect(m_page, &WebPage::localPageWithQueryRequested, this, &MainWindow::openSearchHit, Qt::QueuedConnection);
 
@@ -695,11 +701,29 @@ void MainWindow::pageArrived(const QString& title)
 
 void MainWindow::printRequested()
 {
+    // The printer is in use until the print has finished.
+    if (m_pagePrinter->isPrinting())
+        return;
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    // The view prints in the background and uses the printer until it reports printFinished.
     if (m_desktop.choosePrinter(this, *m_printer))
-        m_view->print(m_printer.get());
+        m_pagePrinter->print(*m_printer);
+}
+
+void MainWindow::printCommand()
+{
+    // Without a guide the export says so.
+    if (m_guide.PageCount <= 0) {
+        m_searchExport->exportGuide(1);
+        return;
+    }
+    const std::optional<PrintScope> scope = m_desktop.choosePrintScope(this);
+    if (!scope)
+        return;
+    if (*scope == PrintScope::WholeGuide)
+        m_searchExport->exportGuide(1);
+    else
+        printRequested();
 }
 
 void MainWindow::openSearchHit(const QUrl& url)

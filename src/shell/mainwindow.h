@@ -36,6 +36,7 @@ class Desktop;
 class HistoryWindow;
 class HitHighlighter;
 class InputBlocker;
+class PagePrinter;
 class SearchExportActions;
 class ShellUnpackLog;
 class ShellUserInterface;
@@ -102,6 +103,8 @@ signals:
     void pageArrivalHandled(const QString& address);
     // A conversion has ended, however it ended, and the window shows what it should.
     void conversionEnded();
+    // A print has ended; `target` is the PDF file or the printer.
+    void printFinished(bool success, const QString& target);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +142,7 @@ private:
     void viewScrolled();
     void pageArrived(const QString& title);
     void printRequested();
+    void printCommand();
     void openSearchHit(const QUrl& url);
 
     // Commands.
@@ -219,6 +223,7 @@ private:
     WebPage* m_page = nullptr;
     QWebEngineView* m_view = nullptr;
     HitHighlighter* m_hitHighlighter = nullptr;
+    PagePrinter* m_pagePrinter = nullptr;
     HistoryWindow* m_historyWindow = nullptr;
     QPointer<WarningsWindow> m_warningsWindow;
     QPoint m_warningsWindowPosition;

@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -769,58 +771,104 @@ private slots:
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html")));
     }
 
-    void print_answeredNoWritesNothing()
+    void print_cancelledOrAnsweredNoWritesNothing_data()
     {
+        QTest::addColumn<bool>("chooseWholeGuide");
+        QTest::newRow("what to print: cancelled") << false;
+        QTest::newRow("export: No") << true;
+    }
+    void print_cancelledOrAnsweredNoWritesNothing()
+    {
+        QFETCH(bool, chooseWholeGuide);
         Viewer viewer;
         startOnManual(viewer);
         viewer.desktop.answerYes = false;
+        viewer.desktop.printScope = chooseWholeGuide ? std::optional(shell::PrintScope::WholeGuide) : std::nullopt;
         viewer.action(QStringLiteral("printAction"))->trigger();
-        QCOMPARE(viewer.desktop.questions.size(), 1);
-        QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text and print?"));
-        QCOMPARE(viewer.desktop.messages.size(), 1);
-        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information"));
+        QCOMPARE(viewer.desktop.printScopeRequests, 1);
+        if (chooseWholeGuide) {
+            QCOMPARE(viewer.desktop.questions.size(), 1);
+            QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text and print?"));
+            QCOMPARE(viewer.desktop.messages.size(), 1);
+            QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information"));
+        } else {
+            QVERIFY(viewer.desktop.questions.isEmpty());
+            QVERIFY(viewer.desktop.messages.isEmpty());
+        }
+        QTest::qWait(300);
+        QCOMPARE(viewer.desktop.printRequests, 0);
         QVERIFY(!QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
         QVERIFY(!QFileInfo::exists(viewer.workFolder() + QStringLiteral("Manual_HTML")));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
         QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
     }
 
-    void print_showsPrintPageAndPrintsIt()
+    // Printing goes through the web engine's own PDF output: the text stays text, and the file stays
+    // small. The whole guide is printed from its print page, the current page as it is shown.
+    void print_writesPdfThatKeepsItsText_data()
     {
+        QTest::addColumn<bool>("wholeGuide");
+        QTest::newRow("whole guide") << true;
+        QTest::newRow("current page") << false;
+    }
+    void print_writesPdfThatKeepsItsText()
+    {
+        QFETCH(bool, wholeGuide);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (Debian package poppler-utils) is needed; scripts/setup.sh installs it");
         Viewer viewer;
         startOnManual(viewer);
         goToSecondPage(viewer);
         const QString pdf = viewer.rootPath(QStringLiteral("printed.pdf"));
         viewer.desktop.printFile = pdf;
-        QSignalSpy printed(viewer.window->webView(), &QWebEngineView::printFinished);
+        viewer.desktop.printScope = wholeGuide ? shell::PrintScope::WholeGuide : shell::PrintScope::CurrentPage;
+        QSignalSpy printed(viewer.window.get(), &shell::MainWindow::printFinished);
 
         viewer.action(QStringLiteral("printAction"))->trigger();
         QVERIFY(viewer.desktop.messages.isEmpty());
-        QVERIFY(QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
-        // Under the work folder, though the pages are kept next to the program.
         const QString printPage = viewer.workFolder() + QStringLiteral("Manual_HTML/Tessarine_print.html");
-        QFile page(printPage);
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        QVERIFY(page.readAll().startsWith(
-            "<html>\r\n<head>\r\n</head>\r\n<body onload='javascript:window.print();'>\r\n<pre>\r\n"));
-        const QString address = QStringLiteral("file://") + printPage;
-        QCOMPARE(viewer.window->currentAddress(), address);
-        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
-        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+        if (wholeGuide) {
+            QCOMPARE(viewer.desktop.questions.size(), 1);
+            QVERIFY(QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
+            // Under the work folder, though the pages are kept next to the program.
+            QFile page(printPage);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QVERIFY(page.readAll().startsWith(
+                "<html>\r\n<head>\r\n</head>\r\n<body onload='javascript:window.print();'>\r\n<pre>\r\n"));
+            const QString address = QStringLiteral("file://") + printPage;
+            QCOMPARE(viewer.window->currentAddress(), address);
+            QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+            QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
+            QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
+            QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
+        } else {
+            QVERIFY(viewer.desktop.questions.isEmpty());
+            QVERIFY(!QFileInfo::exists(printPage));
+            QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html")));
+        }
 
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
-        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
-        QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
-
-        // The page's window.print() is the print request; the test's printer writes a PDF file.
+        // The whole guide's print page asks for the print dialog when it has loaded.
         QTRY_COMPARE_WITH_TIMEOUT(viewer.desktop.printRequests, 1, Viewer::Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 1, Viewer::Timeout);
         QCOMPARE(printed[0][0].toBool(), true);
+        QCOMPARE(printed[0][1].toString(), pdf);
+        auto* progress = viewer.window->findChild<QProgressDialog*>(QStringLiteral("printProgress"));
+        QVERIFY(progress != nullptr);
+        QCOMPARE(progress->labelText(), QStringLiteral("Printing to printed.pdf..."));
+        QVERIFY(progress->isHidden());
+
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
-        QVERIFY(file.size() > 1000);
+        QVERIFY2(file.size() < 1024 * 1024, qPrintable(QString::number(file.size())));
+        QProcess text;
+        text.start(pdftotext, { pdf, QStringLiteral("-") });
+        QVERIFY(text.waitForFinished(Viewer::Timeout));
+        const QString printedText = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printedText.contains(QStringLiteral("Second page.")), qPrintable(printedText));
+        QCOMPARE(printedText.contains(QStringLiteral("Fourth page.")), wholeGuide);
     }
 
     void packedGuide_opensUnpackedCopy_data()

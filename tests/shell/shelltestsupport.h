@@ -66,6 +66,12 @@ public:
         return true;
     }
 
+    std::optional<shell::PrintScope> choosePrintScope(QWidget*) override
+    {
+        ++printScopeRequests;
+        return printScope;
+    }
+
     QList<Message> messages;
     QList<Message> questions;
     bool answerYes = true;
@@ -75,6 +81,8 @@ public:
     std::function<void(const Message&)> whileMessageShown;
     int printRequests = 0;
     QString printFile;
+    int printScopeRequests = 0;
+    std::optional<shell::PrintScope> printScope = shell::PrintScope::WholeGuide;
 };
 
 // A viewer whose program and work folders lie in a temporary folder; the program folder's path holds a
