@@ -44,8 +44,12 @@ bool BackgroundConversion::start(const convert::ProgramState& program)
         result->outcome = convert::ConvertGuide(run);
     });
     m_thread->setObjectName(QStringLiteral("conversion"));
-    // Delivered on this object's thread after every call the run posted to the window.
-    connect(m_thread, &QThread::finished, this, &BackgroundConversion::runEnded);
+    // Delivered on this object's thread after every call the run posted to the window, unless
+    // endIfDone() took the run's end first.
+    connect(m_thread, &QThread::finished, this, [this, run = ++m_runNumber] {
+        if (run == m_runNumber && m_running)
+            runEnded();
+    });
     m_thread->start();
     return true;
 }
@@ -56,9 +60,18 @@ void BackgroundConversion::requestStop()
         m_ui->requestStop();
 }
 
+bool BackgroundConversion::endIfDone()
+{
+    if (!m_running || m_thread == nullptr || !m_thread->isFinished())
+        return false;
+    runEnded();
+    return true;
+}
+
 void BackgroundConversion::runEnded()
 {
     m_running = false;
+    m_ui->retire();
     m_result->accepted = m_ui->wasAccepted();
     m_result->firstPassReport = m_ui->firstPassReport();
     m_result->finished = m_ui->wasFinished();

@@ -35,6 +35,9 @@ public:
     // they are now). Returns false, and starts nothing, while a run is going.
     bool start(const convert::ProgramState& program);
     [[nodiscard]] bool isRunning() const { return m_running; }
+    // When the run's thread has already ended, takes its end now rather than when the event loop
+    // delivers it (finished() is emitted from here); false when the run goes on.
+    bool endIfDone();
     // The run stops at its next look and leaves no pages behind.
     void requestStop();
 
@@ -63,6 +66,8 @@ private:
     std::unique_ptr<WorkerUserInterface> m_ui;
     std::unique_ptr<Result> m_result;
     bool m_running = false;
+    // Tells the end of the current run from that of an earlier one still on its way.
+    int m_runNumber = 0;
 };
 
 } // namespace tessarine::shell

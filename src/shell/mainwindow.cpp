@@ -401,7 +401,10 @@ void MainWindow::createWebView(QWidget* area)
 
     m_currentAddress = QStringLiteral("about:blank");
     m_lastViewUrl = QUrl(m_currentAddress);
-    m_view->setUrl(m_lastViewUrl);
+    // A guide converted while the engine started goes straight to its first page; otherwise a blank
+    // page has the engine start its page process meanwhile.
+    if (!m_conversion->endIfDone())
+        m_view->setUrl(m_lastViewUrl);
     noteLaunchStep("web view made");
 }
 

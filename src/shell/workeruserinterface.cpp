@@ -13,6 +13,7 @@ struct WorkerUserInterface::Shared {
     std::mutex mutex;
     std::condition_variable answered;
     bool abandoned = false;
+    std::atomic<bool> retired = false;
     // The newest value of the progress bar, and whether a call that shows it is on its way.
     std::atomic<std::int32_t> progressValue = 0;
     std::atomic<bool> progressValuePosted = false;
@@ -61,11 +62,17 @@ template <typename Result, typename Ask> Result WorkerUserInterface::askOnWindow
     return call->done ? std::move(*call->result) : unanswered;
 }
 
-template <typename Work> void WorkerUserInterface::postToWindowThread(Work work)
+template <typename Work> void WorkerUserInterface::postProgress(Work work)
 {
     if (m_context.isNull())
         return;
-    QMetaObject::invokeMethod(m_context.data(), std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context.data(),
+        [shared = m_shared, work = std::move(work)]() mutable {
+            if (!shared->retired)
+                work();
+        },
+        Qt::QueuedConnection);
 }
 
 void WorkerUserInterface::showMessage(convert::TextView title, convert::TextView text)
@@ -102,13 +109,13 @@ std::optional<convert::Text> WorkerUserInterface::chooseGuideFile(convert::TextV
 
 void WorkerUserInterface::progressOpen()
 {
-    postToWindowThread([&window = m_window] { window.progressOpen(); });
+    postProgress([&window = m_window] { window.progressOpen(); });
 }
 
 void WorkerUserInterface::progressStart(convert::TextView label, std::int32_t maximum)
 {
     m_shared->progressValue = 0;
-    postToWindowThread(
+    postProgress(
         [&window = m_window, label = convert::Text(label), maximum] { window.progressStart(label, maximum); });
 }
 
@@ -117,7 +124,7 @@ void WorkerUserInterface::progressSetValue(std::int32_t value)
     m_shared->progressValue = value;
     if (m_shared->progressValuePosted.exchange(true))
         return;
-    postToWindowThread([&window = m_window, shared = m_shared] {
+    postProgress([&window = m_window, shared = m_shared] {
         shared->progressValuePosted = false;
         window.progressSetValue(shared->progressValue);
     });
@@ -125,7 +132,7 @@ void WorkerUserInterface::progressSetValue(std::int32_t value)
 
 void WorkerUserInterface::progressClose()
 {
-    postToWindowThread([&window = m_window] { window.progressClose(); });
+    postProgress([&window = m_window] { window.progressClose(); });
 }
 
 bool WorkerUserInterface::stopRequested()
@@ -151,6 +158,11 @@ void WorkerUserInterface::conversionFinished()
 void WorkerUserInterface::requestStop()
 {
     m_stop = true;
+}
+
+void WorkerUserInterface::retire()
+{
+    m_shared->retired = true;
 }
 
 void WorkerUserInterface::abandon()

@@ -43,6 +43,9 @@ public:
     // From the window's thread, when it will answer no more (it is going away): a question waiting
     // for its answer, and every one asked from now on, gets No, Cancel or OK at once.
     void abandon();
+    // From the window's thread, once it has taken the run's result: progress calls still on their
+    // way are dropped, so they cannot open the progress window again.
+    void retire();
 
     // What the run handed over, for the window to apply after it has ended.
     [[nodiscard]] bool wasAccepted() const { return m_accepted; }
@@ -52,7 +55,8 @@ public:
 private:
     struct Shared;
     template <typename Result, typename Ask> Result askOnWindowThread(Ask ask, Result unanswered);
-    template <typename Work> void postToWindowThread(Work work);
+    // Posts a progress call, dropped when it arrives after retire().
+    template <typename Work> void postProgress(Work work);
 
     convert::UserInterface& m_window;
     QPointer<QObject> m_context;

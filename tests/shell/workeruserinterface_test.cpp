@@ -94,6 +94,24 @@ private slots:
                 QStringLiteral("close") }));
     }
 
+    // The window took the run's end before the event loop delivered the run's last progress calls:
+    // they must not open the progress window again.
+    void progressArrivingAfterTheRunWasTakenIsDropped()
+    {
+        WindowInterface window;
+        QObject context;
+        shell::WorkerUserInterface worker(window, &context);
+        std::thread run([&] {
+            worker.progressOpen();
+            worker.progressSetValue(3);
+            worker.progressClose();
+        });
+        run.join();
+        worker.retire();
+        QCoreApplication::processEvents();
+        QVERIFY(window.calls.isEmpty());
+    }
+
     void questionWaitingWhenTheWindowGoesAwayIsAnsweredNo()
     {
         WindowInterface window;
