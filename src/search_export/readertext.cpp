@@ -2,8 +2,10 @@
 
 #include "cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace tessarine::searchexport {
@@ -207,6 +209,8 @@ public:
     LineReaderText(std::string_view line, std::string& out)
         : m_line(line)
         , m_out(out)
+        , m_nextLess(positionOf('<', 0))
+        , m_nextAmpersand(positionOf('&', 0))
     {
     }
 
@@ -214,8 +218,7 @@ public:
     {
         std::size_t i = 0;
         while (i < m_line.size()) {
-            const std::size_t next = m_line.find_first_of("<&", i);
-            const std::size_t end = next == std::string_view::npos ? m_line.size() : next;
+            const std::size_t end = nextMarkupOrReference(i);
             m_out.append(m_line.substr(i, end - i));
             if (end == m_line.size())
                 return;
@@ -224,6 +227,23 @@ public:
     }
 
 private:
+    // The next '<' or '&' at or after `from`, or the line's end. Each is looked for with memchr and
+    // remembered until it is passed: find_first_of would test every byte against both.
+    std::size_t nextMarkupOrReference(std::size_t from)
+    {
+        if (m_nextLess < from)
+            m_nextLess = positionOf('<', from);
+        if (m_nextAmpersand < from)
+            m_nextAmpersand = positionOf('&', from);
+        return std::min(m_nextLess, m_nextAmpersand);
+    }
+
+    std::size_t positionOf(char byte, std::size_t from) const
+    {
+        const void* found = std::memchr(m_line.data() + from, byte, m_line.size() - from);
+        return found == nullptr ? m_line.size() : static_cast<std::size_t>(static_cast<const char*>(found) - m_line.data());
+    }
+
     std::size_t reference(std::size_t at)
     {
         if (const auto found = referenceAt(m_line, at)) {
@@ -316,6 +336,9 @@ private:
 
     std::string_view m_line;
     std::string& m_out;
+    // The next '<' and '&' found so far (the line's end when there is none).
+    std::size_t m_nextLess;
+    std::size_t m_nextAmpersand;
 };
 
 bool isWordCharacter(char16_t unit)
@@ -358,7 +381,7 @@ const std::array<bool, 256> kWordBytes = [] {
 
 std::string_view readerText(std::string_view line, std::string& buffer)
 {
-    if (line.find_first_of("<&") == std::string_view::npos)
+    if (std::memchr(line.data(), '<', line.size()) == nullptr && std::memchr(line.data(), '&', line.size()) == nullptr)
         return line;
     buffer.clear();
     LineReaderText(line, buffer).run();
