@@ -100,7 +100,9 @@ namespace {
                 return;
             if (segment.input) {
                 if (marked.indexOf(segment.input) < 0) {
-                    segment.input.setAttribute('style', markStyle + ';outline:3px solid #d98e00');
+                    // The shorthand, since a button's own background may be a gradient.
+                    segment.input.setAttribute('style',
+                        markStyle.replace('background-color', 'background') + ';outline:3px solid #d98e00');
                     segment.input.classList.add('tessarine-hit');
                     marked.push(segment.input);
                 }

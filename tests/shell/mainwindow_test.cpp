@@ -717,11 +717,11 @@ private slots:
                                                 ".map(e => (e.value || e.textContent).replace(/\\u00a0/g, ' ')).join('|')"))
                      .toString(),
             marked);
-        // Dark on amber, not yellow on the beige page.
-        QCOMPARE(viewer.evaluate(QStringLiteral("(s => s.backgroundColor + ' ' + s.color)"
+        // Dark on amber, not yellow on the beige page; no button gradient drawn over the amber.
+        QCOMPARE(viewer.evaluate(QStringLiteral("(s => s.backgroundColor + ' ' + s.color + ' ' + s.backgroundImage)"
                                                 "(getComputedStyle(document.querySelector('.tessarine-hit')))"))
                      .toString(),
-            QStringLiteral("rgb(255, 201, 64) rgb(0, 0, 0)"));
+            QStringLiteral("rgb(255, 201, 64) rgb(0, 0, 0) none"));
         const QString inView = QStringLiteral("(r => r.top >= 0 && r.bottom <= window.innerHeight)"
                                               "(document.querySelector('.tessarine-hit').getBoundingClientRect())");
         QVERIFY(viewer.evaluate(inView).toBool());
