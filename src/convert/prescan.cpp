@@ -6,6 +6,7 @@
 #include "paths.h"
 #include "linekinds.h"
 #include "orderedwork.h"
+#include "pagewriter.h"
 #include "warnings.h"
 
 #include <cerrno>
@@ -47,6 +48,12 @@ std::vector<Text> nodeKeysOfLines(const std::filesystem::path& path, std::uint64
         if (bytes.size() < 2 || (bytes[1] != 'n' && bytes[1] != 'N'))
             continue;
         line = decodeCp1252(bytes);
+        // A node line without name and title opens no page, so it numbers none either.
+        if (isNodeLine(line)) {
+            const NodeLineTitles titles = nodeLineTitles(line);
+            if (titles.quotedName.empty() && titles.headText.empty())
+                continue;
+        }
         if (contains(line, u'}')) {
             replaceAll(line, u" }", u"}");
             replaceAll(line, u"  }", u"}");

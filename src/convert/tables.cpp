@@ -116,8 +116,6 @@ bool NodeTable::lookup(TextView target, Text& pageName) const
 
 void WarningList::add(Text entry)
 {
-    if (m_beforeAdd)
-        m_beforeAdd();
     const auto slots = static_cast<std::size_t>(capacity::WarningList) + 1;
     if (m_entries.size() + 1 < slots) {
         m_entries.push_back(std::move(entry));

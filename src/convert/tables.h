@@ -72,9 +72,6 @@ public:
     // entries are dropped.
     void add(Text entry);
     void clear();
-    // Runs `hook` before every add() from now on (none when empty): a thread that shares the list
-    // waits there for the entries another thread must add first.
-    void setBeforeAdd(std::function<void()> hook) { m_beforeAdd = std::move(hook); }
     void sortWarnings();
 
     [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(m_entries.size()); }
@@ -84,7 +81,6 @@ public:
 
 private:
     std::vector<Text> m_entries;
-    std::function<void()> m_beforeAdd;
 };
 
 } // namespace tessarine::convert
