@@ -153,6 +153,7 @@ int main(int argc, char** argv)
         return 1;
     std::array<long, kFaultKinds.size()> totals {};
     int whole = 0;
+    int guidesWithNodes = 0;
     int differing = 0;
     for (const auto& [name, file] : guides) {
         const CorpusReading result = readCorpusGuide(file);
@@ -175,7 +176,11 @@ int main(int argc, char** argv)
             if (measured != allowed)
                 counts += " (list allows " + std::to_string(allowed) + ")";
         }
-        whole += isWhole ? 1 : 0;
+        // Files without nodes (the packed samples) have nothing to read.
+        if (!result.guide.nodes.empty()) {
+            ++guidesWithNodes;
+            whole += isWhole ? 1 : 0;
+        }
         if (options.updateExceptions)
             continue;
         std::cout << "== " << name << " (" << result.guide.nodes.size() << " nodes, " << result.pages.size()
@@ -185,7 +190,7 @@ int main(int argc, char** argv)
     }
     if (options.updateExceptions)
         return 0;
-    std::cout << "\n" << whole << " of " << guides.size() << " read whole;";
+    std::cout << "\n" << whole << " of " << guidesWithNodes << " guides read whole;";
     for (const FaultKind kind : kFaultKinds)
         std::cout << " " << faultKindName(kind) << " " << totals[static_cast<std::size_t>(kind)];
     std::cout << "; " << differing << " counts differ from the exceptions list\n";

@@ -60,15 +60,6 @@ int lineNumberArgument(const std::string& text)
     return value;
 }
 
-// "@word ..." at the start of a line is a command and is not shown; "@{" starts a line's text.
-bool isCommandLine(std::string_view line)
-{
-    if (line.size() < 2 || line[0] != '@')
-        return false;
-    const char c = line[1];
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '(';
-}
-
 std::string commandWord(std::string_view line)
 {
     std::size_t end = 1;
@@ -103,6 +94,8 @@ public:
             ++markup;
         if (markup > 0)
             m_node.markupAsText[lineNumber] += markup;
+        if (startsWithCommandWord(visible))
+            m_node.commandWordsAsText.insert(lineNumber);
     }
 
 private:
@@ -292,7 +285,7 @@ GuideText readGuide(std::string_view bytes)
     for (std::size_t index = 0; index < guide.lines.size(); ++index) {
         const std::string& line = guide.lines[index];
         const int lineNumber = static_cast<int>(index) + 1;
-        if (isCommandLine(line)) {
+        if (startsWithCommandWord(line)) {
             const std::string word = commandWord(line);
             if (word == "node") {
                 // A node line also ends a node whose "@endnode" is missing.
@@ -310,6 +303,14 @@ GuideText readGuide(std::string_view bytes)
     }
     resolveOwnLinks(guide);
     return guide;
+}
+
+bool startsWithCommandWord(std::string_view text)
+{
+    if (text.size() < 2 || text[0] != '@')
+        return false;
+    const char c = text[1];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '(';
 }
 
 std::vector<Word> splitWords(std::string_view text, int line)

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ struct GuideNode {
     // Guide line -> how often "@{" is part of the text a reader sees there: written as "\@{", or
     // left unclosed in a broken guide.
     std::map<int, int> markupAsText;
+    // Guide lines whose text, as seen, begins with a command word: written "\@title ...".
+    std::set<int> commandWordsAsText;
 };
 
 struct GuideText {
@@ -60,6 +63,10 @@ GuideText readGuide(std::string_view bytes);
 // Splits text into words at blanks: space, TAB, the other control characters and no-break space
 // (0xA0). A soft hyphen (0xAD) counts as "-", as the guide's font shows it.
 std::vector<Word> splitWords(std::string_view text, int line);
+
+// Whether text begins with "@" and a command word ("@node", "@$VER:", "@(c)"): at the start of a
+// guide line such text is a command, never shown.
+bool startsWithCommandWord(std::string_view text);
 
 // Lower case of Windows-1252 text (ASCII and the accented letters).
 std::string lowerWindows1252(std::string_view text);

@@ -232,6 +232,8 @@ public:
                 ++markup;
             if (markup > 0)
                 m_page.markupShown[line] += markup;
+            if (startsWithCommandWord(visible))
+                m_page.commandWordsShown.insert(line);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "guidereader.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ struct PageText {
     std::vector<Word> words; // Word::line is the page file line
     std::vector<PageButton> buttons;
     std::map<int, int> markupShown; // page line -> how often "@{" is part of the text seen there
+    std::set<int> commandWordsShown; // page lines whose text begins with a command word ("@remark")
 };
 
 // `fileName` is the page's own file name, for links that name only an anchor ("#12").

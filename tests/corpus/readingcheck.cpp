@@ -290,6 +290,45 @@ std::string inQuotes(std::string_view text)
     return "\"" + std::string(text) + "\"";
 }
 
+// Traces each page line to the guide line that most of its matched words come from (the first of
+// them on a tie); a line without matched words follows its neighbours, and on a page without any it
+// stands as far below the node line as it stands below the start of the page's body.
+class GuideLineOfPageLine {
+public:
+    GuideLineOfPageLine(const std::vector<Word>& words, const std::vector<int>& match, const PageText& page, int nodeLine)
+        : m_firstBodyLine(page.firstBodyLine)
+        , m_nodeLine(nodeLine)
+    {
+        std::map<int, std::map<int, int>> votes; // page line -> guide line -> words
+        for (std::size_t index = 0; index < match.size(); ++index) {
+            if (match[index] >= 0)
+                ++votes[page.words[static_cast<std::size_t>(match[index])].line][words[index].line];
+        }
+        for (const auto& [pageLine, counts] : votes) {
+            const auto best = std::max_element(counts.begin(), counts.end(),
+                [](const auto& left, const auto& right) { return left.second < right.second; });
+            m_guideLineOf[pageLine] = best->first;
+        }
+    }
+
+    int operator()(int pageLine) const
+    {
+        const auto after = m_guideLineOf.lower_bound(pageLine);
+        if (after != m_guideLineOf.end() && after->first == pageLine)
+            return after->second;
+        if (after != m_guideLineOf.begin())
+            return std::prev(after)->second + (pageLine - std::prev(after)->first);
+        if (after != m_guideLineOf.end())
+            return std::max(1, after->second - (after->first - pageLine));
+        return m_nodeLine + 1 + (pageLine - m_firstBodyLine);
+    }
+
+private:
+    std::map<int, int> m_guideLineOf;
+    int m_firstBodyLine = 0;
+    int m_nodeLine = 0;
+};
+
 class GroupCheck {
 public:
     GroupCheck(const GuideText& guide, const std::vector<PageFile>& pages, const std::vector<int>& pageOfNode,
@@ -311,16 +350,24 @@ public:
         std::vector<Word> words;
         std::vector<GuideButton> buttons;
         std::map<int, int> markupAsText;
+        std::set<int> commandWordsAsText;
         for (const std::size_t node : nodes) {
             const GuideNode& guideNode = m_guide.nodes[node];
             words.insert(words.end(), guideNode.words.begin(), guideNode.words.end());
             buttons.insert(buttons.end(), guideNode.buttons.begin(), guideNode.buttons.end());
             for (const auto& [line, count] : guideNode.markupAsText)
                 markupAsText[line] += count;
+            commandWordsAsText.insert(guideNode.commandWordsAsText.begin(), guideNode.commandWordsAsText.end());
         }
         const std::vector<int> wordMatch = alignSequences(views(words), views(pageText.words));
         checkWords(words, wordMatch, pageText, pageName);
-        checkRawMarkup(words, wordMatch, pageText, pageName, markupAsText, m_guide.nodes[nodes.front()].line);
+        const GuideLineOfPageLine guideLineOf(words, wordMatch, pageText, m_guide.nodes[nodes.front()].line);
+        checkRawMarkup(pageText, pageName, markupAsText, guideLineOf);
+        const int lastNode = static_cast<int>(nodes.back());
+        const int endLine = lastNode + 1 < static_cast<int>(m_guide.nodes.size())
+            ? m_guide.nodes[static_cast<std::size_t>(lastNode) + 1].line
+            : static_cast<int>(m_guide.lines.size()) + 1;
+        checkCommandWords(pageText, pageName, commandWordsAsText, guideLineOf, m_guide.nodes[nodes.front()].line, endLine);
         checkLinks(buttons, pageText, pageName, nearestMatchedLine(wordMatch, pageText.words), words);
     }
 
@@ -360,40 +407,38 @@ private:
         }
     }
 
-    // Each page line is traced to the guide line most of its matched words come from (the first of
-    // them on a tie); a line without matched words follows its neighbours, and on a page without any
-    // it stands as far below the node line as it stands below the start of the page's body.
-    void checkRawMarkup(const std::vector<Word>& words, const std::vector<int>& match, const PageText& page,
-        const std::string& pageName, const std::map<int, int>& markupAsText, int nodeLine)
+    void checkRawMarkup(const PageText& page, const std::string& pageName, const std::map<int, int>& markupAsText,
+        const GuideLineOfPageLine& guideLineOf)
     {
-        if (page.markupShown.empty())
-            return;
-        std::map<int, std::map<int, int>> votes; // page line -> guide line -> words
-        for (std::size_t index = 0; index < match.size(); ++index) {
-            if (match[index] >= 0)
-                ++votes[page.words[static_cast<std::size_t>(match[index])].line][words[index].line];
-        }
-        std::map<int, int> guideLineOf; // page line -> guide line
-        for (const auto& [pageLine, counts] : votes) {
-            const auto best = std::max_element(counts.begin(), counts.end(),
-                [](const auto& left, const auto& right) { return left.second < right.second; });
-            guideLineOf[pageLine] = best->first;
-        }
         for (const auto& [pageLine, shown] : page.markupShown) {
-            int guideLine = nodeLine + 1 + (pageLine - page.firstBodyLine);
-            const auto after = guideLineOf.lower_bound(pageLine);
-            if (after != guideLineOf.end() && after->first == pageLine)
-                guideLine = after->second;
-            else if (after != guideLineOf.begin())
-                guideLine = std::prev(after)->second + (pageLine - std::prev(after)->first);
-            else if (after != guideLineOf.end())
-                guideLine = std::max(1, after->second - (after->first - pageLine));
+            const int guideLine = guideLineOf(pageLine);
             const auto asText = markupAsText.find(guideLine);
             const int excess = shown - (asText == markupAsText.end() ? 0 : asText->second);
             if (excess <= 0)
                 continue;
             m_reading.count(FaultKind::Raw) += excess;
             add({FaultKind::Raw, guideLine, pageName, pageLine, excess, "raw \"@{\" shown"});
+        }
+    }
+
+    // A command line has no words that could trace it, so it is looked for among the lines of its
+    // nodes (guide lines firstLine to endLine - 1) by its first two words, which the page keeps.
+    void checkCommandWords(const PageText& page, const std::string& pageName, const std::set<int>& commandWordsAsText,
+        const GuideLineOfPageLine& guideLineOf, int firstLine, int endLine)
+    {
+        for (const int pageLine : page.commandWordsShown) {
+            int guideLine = guideLineOf(pageLine);
+            const std::string shown = firstTwoWords(decodeEntities(page.lines[static_cast<std::size_t>(pageLine - 1)]));
+            for (int line = firstLine; line < endLine; ++line) {
+                if (firstTwoWords(m_guide.lines[static_cast<std::size_t>(line - 1)]) == shown) {
+                    guideLine = line;
+                    break;
+                }
+            }
+            if (commandWordsAsText.contains(guideLine))
+                continue;
+            ++m_reading.count(FaultKind::Commands);
+            add({FaultKind::Commands, guideLine, pageName, pageLine, 1, "a command line shown as text"});
         }
     }
 
@@ -469,6 +514,15 @@ private:
         }
     }
 
+    static std::string firstTwoWords(std::string_view line)
+    {
+        const std::vector<Word> words = splitWords(line, 0);
+        std::string key;
+        for (std::size_t index = 0; index < words.size() && index < 2; ++index)
+            key += lowerWindows1252(words[index].text) + " ";
+        return key;
+    }
+
     static int nearestPageLine(const std::vector<Word>& words, const std::vector<int>& pageLineOfWord, int guideLine)
     {
         int line = 0;
@@ -496,6 +550,8 @@ std::string_view faultKindName(FaultKind kind)
         return "links";
     case FaultKind::Nodes:
         return "nodes";
+    case FaultKind::Commands:
+        return "commands";
     }
     return "?";
 }

@@ -9,6 +9,8 @@
 //          another page or to another line than the one the link names
 //   nodes  a node that has no page of its own (it shares one with the node before it, or there is
 //          none)
+//   commands  a page line that begins with a command word ("@remark ...") where the guide line is
+//          no text that begins so: a command line of the node shown as text
 //
 // Which page shows which node: when there are as many pages (NNNN.html) as nodes, node k is on
 // page k. Otherwise the nodes are laid on the pages in order by a best-path search: each node goes
@@ -27,9 +29,9 @@
 
 namespace tessarine::reading {
 
-enum class FaultKind { Words, Raw, Links, Nodes };
-inline constexpr std::array<FaultKind, 4> kFaultKinds = {
-    FaultKind::Words, FaultKind::Raw, FaultKind::Links, FaultKind::Nodes};
+enum class FaultKind { Words, Raw, Links, Nodes, Commands };
+inline constexpr std::array<FaultKind, 5> kFaultKinds = {
+    FaultKind::Words, FaultKind::Raw, FaultKind::Links, FaultKind::Nodes, FaultKind::Commands};
 std::string_view faultKindName(FaultKind kind);
 // The kind of that name; false for an unknown name.
 bool faultKindFromName(std::string_view name, FaultKind& kind);
