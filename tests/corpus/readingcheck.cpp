@@ -1,6 +1,7 @@
 #include "readingcheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -368,7 +369,7 @@ public:
             ? m_guide.nodes[static_cast<std::size_t>(lastNode) + 1].line
             : static_cast<int>(m_guide.lines.size()) + 1;
         checkCommandWords(pageText, pageName, commandWordsAsText, guideLineOf, m_guide.nodes[nodes.front()].line, endLine);
-        checkLinks(buttons, pageText, pageName, nearestMatchedLine(wordMatch, pageText.words), words);
+        checkLinks(buttons, pageText, pageName, guideLineOf, nearestMatchedLine(wordMatch, pageText.words), words);
     }
 
 private:
@@ -443,7 +444,7 @@ private:
     }
 
     void checkLinks(const std::vector<GuideButton>& buttons, const PageText& page, const std::string& pageName,
-        const std::vector<int>& pageLineOfWord, const std::vector<Word>& words)
+        const GuideLineOfPageLine& guideLineOf, const std::vector<int>& pageLineOfWord, const std::vector<Word>& words)
     {
         std::vector<std::string> guideLabels;
         std::vector<std::string> pageLabels;
@@ -453,7 +454,7 @@ private:
             pageLabels.push_back(collapseBlanks(button.label));
         std::vector<int> match
             = alignSequences(Views(guideLabels.begin(), guideLabels.end()), Views(pageLabels.begin(), pageLabels.end()));
-        pairButtonsBetweenMatches(match, static_cast<int>(page.buttons.size()));
+        pairButtonsBetweenMatches(buttons, page.buttons, guideLineOf, match);
 
         for (std::size_t index = 0; index < buttons.size(); ++index) {
             const GuideButton& button = buttons[index];
@@ -475,10 +476,9 @@ private:
             } else {
                 const PageButton& shown = page.buttons[static_cast<std::size_t>(match[index])];
                 finding.pageLine = shown.line;
-                const std::string anchor = button.targetLine > 0 ? std::to_string(button.targetLine) : std::string();
                 if (shown.isAlert)
                     finding.what = link + "alert, wants " + wanted;
-                else if (!expected.contains(shown.page) || shown.anchor != anchor)
+                else if (!expected.contains(shown.page) || !anchorNamesLine(shown.anchor, button.targetLine))
                     finding.what = link + "leads to "
                         + (shown.isExternal ? std::string("a web address")
                                             : shown.page + (shown.anchor.empty() ? "" : "#" + shown.anchor))
@@ -492,9 +492,11 @@ private:
     }
 
     // A button whose label the page spells differently (an apostrophe turned into an accent) is
-    // still the button of its link: between two buttons paired by label, the unpaired ones of both
-    // sides pair up in order. The changed label is counted among the lost words already.
-    static void pairButtonsBetweenMatches(std::vector<int>& match, int pageButtons)
+    // still the button of its link: between two buttons paired by label, an unpaired button of the
+    // guide pairs with the next unpaired one of the page that stands on the same line. The changed
+    // label is counted among the lost words already.
+    static void pairButtonsBetweenMatches(const std::vector<GuideButton>& buttons, const std::vector<PageButton>& shown,
+        const GuideLineOfPageLine& guideLineOf, std::vector<int>& match)
     {
         std::size_t index = 0;
         int nextPage = 0;
@@ -507,11 +509,28 @@ private:
             std::size_t end = index;
             while (end < match.size() && match[end] < 0)
                 ++end;
-            const int pageEnd = end < match.size() ? match[end] : pageButtons;
-            for (; index < end && nextPage < pageEnd; ++index)
-                match[index] = nextPage++;
-            index = end;
+            const int pageEnd = end < match.size() ? match[end] : static_cast<int>(shown.size());
+            for (; index < end; ++index) {
+                for (int candidate = nextPage; candidate < pageEnd; ++candidate) {
+                    if (guideLineOf(shown[static_cast<std::size_t>(candidate)].line) == buttons[index].line) {
+                        match[index] = candidate;
+                        nextPage = candidate + 1;
+                        break;
+                    }
+                }
+            }
         }
+    }
+
+    // "12", and also "line12" or "L12": the page may name its line anchors as it likes, but the
+    // number must be the link's line, and a link without a line must not get one.
+    static bool anchorNamesLine(std::string_view anchor, int line)
+    {
+        if (line <= 0)
+            return anchor.empty();
+        const std::string number = std::to_string(line);
+        return anchor.ends_with(number)
+            && (anchor.size() == number.size() || !std::isdigit(static_cast<unsigned char>(anchor[anchor.size() - number.size() - 1])));
     }
 
     static std::string firstTwoWords(std::string_view line)
