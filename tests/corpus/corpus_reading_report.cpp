@@ -78,8 +78,9 @@ std::vector<std::pair<std::string, fs::path>> chosenGuides(const Options& option
     for (const std::string& wanted : options.guides) {
         std::error_code error;
         const fs::path asFile(wanted);
-        const std::string inCorpus = fs::weakly_canonical(asFile, error).lexically_relative(
-            fs::weakly_canonical(options.corpus, error)).generic_string();
+        const std::string inCorpus = fs::weakly_canonical(asFile, error)
+                                         .lexically_relative(fs::weakly_canonical(options.corpus, error))
+                                         .generic_string();
         if (fs::is_regular_file(asFile, error)) {
             const std::string name = !inCorpus.empty() && !inCorpus.starts_with("..") ? inCorpus : wanted;
             if (seen.insert(name).second)
@@ -126,10 +127,12 @@ void printFindings(const CorpusReading& result, const Options& options)
                 page = &candidate;
         }
         std::cout << "  " << faultKindName(finding.kind) << "\n";
-        std::cout << "    guide " << finding.guideLine << ": " << shown(result.guide.lines, finding.guideLine) << "\n";
+        std::cout << "    guide " << finding.guideLine << ": " << shown(result.guide.lines, finding.guideLine)
+                  << "\n";
         std::cout << "    " << (finding.page.empty() ? std::string("no page") : finding.page) << ":"
                   << finding.pageLine << ": "
-                  << (page != nullptr ? shown(page->text.lines, finding.pageLine) : std::string("(none)")) << "\n";
+                  << (page != nullptr ? shown(page->text.lines, finding.pageLine) : std::string("(none)"))
+                  << "\n";
         std::cout << "    " << utf8FromWindows1252(finding.what) << "\n";
     }
 }
@@ -161,7 +164,7 @@ int main(int argc, char** argv)
         std::string counts;
         for (const FaultKind kind : kFaultKinds) {
             const int measured = result.reading.count(kind);
-            const auto exception = exceptions.find({name, kind});
+            const auto exception = exceptions.find({ name, kind });
             const int allowed = exception == exceptions.end() ? 0 : exception->second.count;
             totals[static_cast<std::size_t>(kind)] += measured;
             isWhole = isWhole && measured == 0;

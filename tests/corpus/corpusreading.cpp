@@ -103,7 +103,8 @@ ReadingExceptions readReadingExceptions(const std::filesystem::path& file, std::
             continue;
         }
         const auto [entry, isNew]
-            = exceptions.emplace(std::make_pair(fields[0], kind), ReadingException {std::stoi(fields[2]), fields[3], lineNumber});
+            = exceptions.emplace(std::make_pair(fields[0], kind),
+                                 ReadingException { std::stoi(fields[2]), fields[3], lineNumber });
         if (!isNew)
             errors.push_back(where + "repeats line " + std::to_string(entry->second.line));
     }

@@ -8,7 +8,6 @@
 #include "corpusreading.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace tessarine::reading {
@@ -36,24 +35,25 @@ TEST_P(CorpusReadingTest, PagesShowWhatTheGuideSays)
     const CorpusReading result = readCorpusGuide(kCorpus / name);
     for (const FaultKind kind : kFaultKinds) {
         const int measured = result.reading.count(kind);
-        const auto exception = exceptionsList().find({name, kind});
+        const auto exception = exceptionsList().find({ name, kind });
         const int allowed = exception == exceptionsList().end() ? 0 : exception->second.count;
         if (measured == allowed)
             continue;
         std::ostringstream message;
-        message << name << ", " << faultKindName(kind) << ": " << measured << " measured, the exceptions list allows "
-                << allowed << ".\n";
+        message << name << ", " << faultKindName(kind) << ": " << measured
+                << " measured, the exceptions list allows " << allowed << ".\n";
         if (measured < allowed) {
             message << "The pages read better now: set the entry to " << measured
                     << (measured == 0 ? " by removing it" : "") << ".";
         } else {
-            message << "The pages read worse. First findings (corpus_reading_report \"" << name << "\" shows more):";
+            message << "The pages read worse. First findings (corpus_reading_report \"" << name
+                    << "\" shows more):";
             int shown = 0;
             for (const Finding& finding : result.reading.findings) {
                 if (finding.kind != kind || shown++ == 5)
                     continue;
-                message << "\n  guide line " << finding.guideLine << ", " << finding.page << ":" << finding.pageLine
-                        << ": " << utf8FromWindows1252(finding.what);
+                message << "\n  guide line " << finding.guideLine << ", " << finding.page << ":"
+                        << finding.pageLine << ": " << utf8FromWindows1252(finding.what);
             }
         }
         ADD_FAILURE() << message.str();
@@ -64,7 +64,8 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info)
 {
     std::string name;
     for (const char c : info.param) {
-        const bool isAlphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool isAlphanumeric
+            = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         name += isAlphanumeric ? c : 'X';
     }
     return name + std::to_string(info.index);
@@ -84,7 +85,8 @@ TEST(CorpusReadingExceptions, ListIsWellFormedAndNamesCorpusGuides)
         ADD_FAILURE() << kExceptionsFile.string() << ": " << error;
     for (const auto& [key, exception] : exceptions) {
         EXPECT_TRUE(std::find(guides.begin(), guides.end(), key.first) != guides.end())
-            << kExceptionsFile.string() << " line " << exception.line << " names no corpus guide: " << key.first;
+            << kExceptionsFile.string() << " line " << exception.line
+            << " names no corpus guide: " << key.first;
     }
 }
 

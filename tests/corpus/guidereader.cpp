@@ -320,14 +320,14 @@ std::vector<Word> splitWords(std::string_view text, int line)
     for (const char c : text) {
         if (isBlank(c)) {
             if (!word.empty())
-                words.push_back({std::move(word), line});
+                words.push_back({ std::move(word), line });
             word.clear();
             continue;
         }
         word += static_cast<unsigned char>(c) == 0xAD ? '-' : c;
     }
     if (!word.empty())
-        words.push_back({std::move(word), line});
+        words.push_back({ std::move(word), line });
     return words;
 }
 
@@ -350,10 +350,10 @@ std::string utf8FromWindows1252(std::string_view bytes)
 {
     // 0x80..0x9F differ from Latin-1; 0 marks the five bytes that Windows-1252 leaves undefined
     // (shown as U+FFFD).
-    static constexpr std::array<std::uint16_t, 32> kHighControls = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    static constexpr std::array<std::uint16_t, 32> kHighControls
+        = { 0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178 };
     std::string utf8;
     utf8.reserve(bytes.size());
     for (const char c : bytes) {

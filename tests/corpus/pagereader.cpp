@@ -34,10 +34,10 @@ std::string lowerAscii(std::string_view text)
 // The Windows-1252 byte of a Unicode character, '?' when the code page has none.
 char windows1252Byte(std::uint32_t code)
 {
-    static constexpr std::array<std::uint16_t, 32> kHighControls = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    static constexpr std::array<std::uint16_t, 32> kHighControls
+        = { 0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178 };
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
         return static_cast<char>(code);
     for (std::size_t index = 0; index < kHighControls.size(); ++index) {
@@ -51,22 +51,22 @@ char windows1252Byte(std::uint32_t code)
 // length 0 when it is none the page may hold.
 std::pair<char, std::size_t> decodeEntityAt(std::string_view text, std::size_t at)
 {
-    static constexpr std::array<std::pair<std::string_view, unsigned char>, 11> kNamed = {{
-        {"lt", '<'},
-        {"gt", '>'},
-        {"amp", '&'},
-        {"quot", '"'},
-        {"apos", '\''},
-        {"nbsp", 0xA0},
-        {"acute", 0xB4},
-        {"copy", 0xA9},
-        {"reg", 0xAE},
-        {"shy", 0xAD},
-        {"euro", 0x80},
-    }};
+    static constexpr std::array<std::pair<std::string_view, unsigned char>, 11> kNamed = { {
+        { "lt", '<' },
+        { "gt", '>' },
+        { "amp", '&' },
+        { "quot", '"' },
+        { "apos", '\'' },
+        { "nbsp", 0xA0 },
+        { "acute", 0xB4 },
+        { "copy", 0xA9 },
+        { "reg", 0xAE },
+        { "shy", 0xAD },
+        { "euro", 0x80 },
+    } };
     const std::size_t semicolon = text.find(';', at);
     if (semicolon == std::string_view::npos || semicolon - at > 10)
-        return {'&', 0};
+        return { '&', 0 };
     const std::string_view name = text.substr(at + 1, semicolon - at - 1);
     const std::size_t length = semicolon - at + 1;
     if (name.size() >= 2 && name[0] == '#') {
@@ -74,7 +74,7 @@ std::pair<char, std::size_t> decodeEntityAt(std::string_view text, std::size_t a
         std::uint32_t code = 0;
         const std::string_view digits = name.substr(isHex ? 2 : 1);
         if (digits.empty())
-            return {'&', 0};
+            return { '&', 0 };
         for (const char c : digits) {
             std::uint32_t digit = 0;
             if (c >= '0' && c <= '9')
@@ -84,21 +84,21 @@ std::pair<char, std::size_t> decodeEntityAt(std::string_view text, std::size_t a
             else if (isHex && c >= 'A' && c <= 'F')
                 digit = static_cast<std::uint32_t>(c - 'A' + 10);
             else
-                return {'&', 0};
+                return { '&', 0 };
             code = code * (isHex ? 16 : 10) + digit;
             if (code > 0x10FFFF)
-                return {'&', 0};
+                return { '&', 0 };
         }
         // A page names 0x80..0x9F by their Windows-1252 meaning, as browsers read them.
         if (code >= 0x80 && code <= 0x9F)
-            return {static_cast<char>(code), length};
-        return {windows1252Byte(code), length};
+            return { static_cast<char>(code), length };
+        return { windows1252Byte(code), length };
     }
     for (const auto& [entity, byte] : kNamed) {
         if (entity == name)
-            return {static_cast<char>(byte), length};
+            return { static_cast<char>(byte), length };
     }
-    return {'&', 0};
+    return { '&', 0 };
 }
 
 struct Tag {
@@ -133,7 +133,7 @@ Tag readTag(std::string_view text, std::size_t at)
         }
         const std::size_t attributeStart = index;
         while (index < text.size() && !isHtmlSpace(text[index]) && text[index] != '/' && text[index] != '>'
-            && (text[index] != '=' || index == attributeStart))
+               && (text[index] != '=' || index == attributeStart))
             ++index;
         const std::string attribute = lowerAscii(text.substr(attributeStart, index - attributeStart));
         while (index < text.size() && isHtmlSpace(text[index]))
@@ -260,7 +260,8 @@ private:
             return close == std::string_view::npos ? text.size() : close + 3;
         }
         if (c == '<' && at + 1 < text.size()
-            && (isAsciiLetter(text[at + 1]) || text[at + 1] == '/' || text[at + 1] == '!' || text[at + 1] == '?')) {
+            && (isAsciiLetter(text[at + 1]) || text[at + 1] == '/' || text[at + 1] == '!'
+                || text[at + 1] == '?')) {
             if (text[at + 1] == '!' || text[at + 1] == '?') {
                 const std::size_t close = text.find('>', at);
                 return close == std::string_view::npos ? text.size() : close + 1;

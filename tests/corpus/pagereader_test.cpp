@@ -3,7 +3,6 @@
 #include "pagereader.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 
@@ -60,37 +59,44 @@ TEST_P(PageReader, ReaderSeesTheseWordsAndButtons)
 }
 
 const PageCase kPageCases[] = {
-    {"TagsAreStrippedAndEntitiesDecoded",
-        "<b>Bold</b> a &lt;b&gt; &amp; c&nbsp;d Bob&acute;s &#65;&#x42; &bogus; 5 < 6\r\n<!-- note --><i>x</i>\r\n",
-        "Bold a <b> & c d Bob\xB4s AB &bogus; 5 < 6 x\n"},
-    {"ButtonsShowTheirValueWhereTheyStand",
-        "See <!-- \xA4" "b\xA4 --><input class=\"button2\" type=\"button\" "
-        "onclick=\"window.location.href='0005.html#12'\" value=\"&nbsp;Two&nbsp;words\">. end\r\n",
-        "See Two words. end\n  [\xA0Two\xA0words] line 8 0005.html#12\n"},
-    {"AlertButtonsShowTheirLabelAndLeadNowhere",
-        "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('The node [x]- is not "
-        "supported\\nSeems to be external.');\" value=\"Go\">\r\n",
-        "Go\n  [Go] line 8 alert\n"},
-    {"UnclosedValueSwallowsWhatABrowserSwallows",
-        "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='' value=\"&nbsp;\">x. "
-        "<input type=\"button\" onclick=\"window.location.href='0002.html'\" value=\"Author\">\r\n",
-        "x. Author\n  [] line 8 0003.html\n  [Author] line 8 0002.html\n"},
-    {"LinksAndScriptsAndAnchorLines",
-        "<a name=\"3\"></a>\r\n<script language=\"javascript\">document.title = \"x\";</script>\r\n"
-        "<a href=\"http://x/pub\">http://x/pub</a> <a href=\"0004.html#2\">Next <b>one</b></a>\r\n",
-        "http://x/pub Next one\n  [http://x/pub] line 10 external\n  [Next one] line 10 0004.html#2\n"},
-    {"RawMarkupAndCommandWordsAreFoundPerLine", "a @{\"Go\" LINK about} and @{b}\r\n<b>@remark</b> x\r\n @toc\r\n",
-        "a @{\"Go\" LINK about} and @{b} @remark x @toc\n  @{ shown on line 8\n  command word shown on line 9\n"},
+    { "TagsAreStrippedAndEntitiesDecoded",
+      "<b>Bold</b> a &lt;b&gt; &amp; c&nbsp;d Bob&acute;s &#65;&#x42; &bogus; 5 < 6\r\n<!-- note "
+      "--><i>x</i>\r\n",
+      "Bold a <b> & c d Bob\xB4s AB &bogus; 5 < 6 x\n" },
+    { "ButtonsShowTheirValueWhereTheyStand",
+      "See <!-- \xA4"
+      "b\xA4 --><input class=\"button2\" type=\"button\" "
+      "onclick=\"window.location.href='0005.html#12'\" value=\"&nbsp;Two&nbsp;words\">. end\r\n",
+      "See Two words. end\n  [\xA0Two\xA0words] line 8 0005.html#12\n" },
+    { "AlertButtonsShowTheirLabelAndLeadNowhere",
+      "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('The node [x]- is not "
+      "supported\\nSeems to be external.');\" value=\"Go\">\r\n",
+      "Go\n  [Go] line 8 alert\n" },
+    { "UnclosedValueSwallowsWhatABrowserSwallows",
+      "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='' value=\"&nbsp;\">x. "
+      "<input type=\"button\" onclick=\"window.location.href='0002.html'\" value=\"Author\">\r\n",
+      "x. Author\n  [] line 8 0003.html\n  [Author] line 8 0002.html\n" },
+    { "LinksAndScriptsAndAnchorLines",
+      "<a name=\"3\"></a>\r\n<script language=\"javascript\">document.title = \"x\";</script>\r\n"
+      "<a href=\"http://x/pub\">http://x/pub</a> <a href=\"0004.html#2\">Next <b>one</b></a>\r\n",
+      "http://x/pub Next one\n  [http://x/pub] line 10 external\n  [Next one] line 10 0004.html#2\n" },
+    { "RawMarkupAndCommandWordsAreFoundPerLine",
+      "a @{\"Go\" LINK about} and @{b}\r\n<b>@remark</b> x\r\n @toc\r\n",
+      "a @{\"Go\" LINK about} and @{b} @remark x @toc\n  @{ shown on line 8\n  command word shown on line "
+      "9\n" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageReader, ::testing::ValuesIn(kPageCases),
-    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PageReader, BodyIsOnlyWhatStandsBetweenTheDataMarkers)
 {
-    const PageText page = readPage("<title>t &amp; u</title>\r\nhead\r\n<!-- Start actual data -->\r\nbody\r\n"
-                                   "<!-- End actual data -->\r\nfoot\r\n",
-        "0001.html");
+    const PageText page
+        = readPage("<title>t &amp; u</title>\r\nhead\r\n<!-- Start actual data -->\r\nbody\r\n"
+                   "<!-- End actual data -->\r\nfoot\r\n",
+                   "0001.html");
     EXPECT_EQ(page.title, "t & u");
     EXPECT_EQ(page.firstBodyLine, 4);
     EXPECT_EQ(describe(page), "body\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -21,7 +22,8 @@ constexpr std::size_t kMaxTableCells = 4'000'000;
 // How far ahead the greedy alignment looks for the next word.
 constexpr int kGreedyLookahead = 256;
 
-void alignByTable(const Views& a, const Views& b, int aLow, int aHigh, int bLow, int bHigh, std::vector<int>& match)
+void alignByTable(const Views& a, const Views& b, int aLow, int aHigh, int bLow, int bHigh,
+                  std::vector<int>& match)
 {
     const auto rows = static_cast<std::size_t>(aHigh - aLow);
     const auto columns = static_cast<std::size_t>(bHigh - bLow);
@@ -53,7 +55,8 @@ void alignByTable(const Views& a, const Views& b, int aLow, int aHigh, int bLow,
     }
 }
 
-void alignGreedily(const Views& a, const Views& b, int aLow, int aHigh, int bLow, int bHigh, std::vector<int>& match)
+void alignGreedily(const Views& a, const Views& b, int aLow, int aHigh, int bLow, int bHigh,
+                   std::vector<int>& match)
 {
     int next = bLow;
     for (int i = aLow; i < aHigh && next < bHigh; ++i) {
@@ -70,12 +73,14 @@ void alignGreedily(const Views& a, const Views& b, int aLow, int aHigh, int bLow
 
 // Patience alignment: elements that occur exactly once in both ranges, taken in an order both
 // agree on, split the ranges into smaller ones.
-void alignRange(const Views& a, const Views& b, int aLow, int aHigh, int bLow, int bHigh, std::vector<int>& match)
+void alignRange(const Views& a, const Views& b, int aLow, int aHigh, int bLow, int bHigh,
+                std::vector<int>& match)
 {
-    while (aLow < aHigh && bLow < bHigh && a[static_cast<std::size_t>(aLow)] == b[static_cast<std::size_t>(bLow)])
+    while (aLow < aHigh && bLow < bHigh
+           && a[static_cast<std::size_t>(aLow)] == b[static_cast<std::size_t>(bLow)])
         match[static_cast<std::size_t>(aLow++)] = bLow++;
     while (aLow < aHigh && bLow < bHigh
-        && a[static_cast<std::size_t>(aHigh - 1)] == b[static_cast<std::size_t>(bHigh - 1)])
+           && a[static_cast<std::size_t>(aHigh - 1)] == b[static_cast<std::size_t>(bHigh - 1)])
         match[static_cast<std::size_t>(--aHigh)] = --bHigh;
     if (aLow == aHigh || bLow == bHigh)
         return;
@@ -106,7 +111,8 @@ void alignRange(const Views& a, const Views& b, int aLow, int aHigh, int bLow, i
     std::vector<int> pileTops; // index into unique of the top of each pile
     std::vector<int> previous(unique.size(), -1);
     for (std::size_t index = 0; index < unique.size(); ++index) {
-        const auto pile = std::lower_bound(pileTops.begin(), pileTops.end(), unique[index].second,
+        const auto pile = std::lower_bound(
+            pileTops.begin(), pileTops.end(), unique[index].second,
             [&](int top, int value) { return unique[static_cast<std::size_t>(top)].second < value; });
         if (pile != pileTops.begin())
             previous[index] = *(pile - 1);
@@ -178,9 +184,10 @@ public:
             if (distinct.insert(word.text).second && m_pageWords[page].contains(word.text))
                 ++found;
         }
-        double fit = distinct.empty() ? 0.0 : static_cast<double>(found) / static_cast<double>(distinct.size());
+        double fit
+            = distinct.empty() ? 0.0 : static_cast<double>(found) / static_cast<double>(distinct.size());
         const std::string& title = m_pageTitles[page];
-        for (const std::string* name : {&guideNode.title, &guideNode.name}) {
+        for (const std::string* name : { &guideNode.title, &guideNode.name }) {
             const std::string wanted = lowerWindows1252(collapseBlanks(*name));
             if (!wanted.empty() && title.find(wanted) != std::string::npos) {
                 fit += 0.5;
@@ -219,8 +226,10 @@ std::vector<int> mapNodesToPages(const GuideText& guide, const std::vector<PageF
     constexpr double kNone = -std::numeric_limits<double>::infinity();
     std::vector<double> score(static_cast<std::size_t>(nodes * width), kNone);
     std::vector<int> from(static_cast<std::size_t>(nodes * width), -1);
-    const auto cell = [&](int node, int page) { return static_cast<std::size_t>(node * width + page - node + band); };
-    const auto inBand = [&](int node, int page) { return page >= 0 && page < pageCount && std::abs(page - node) <= band; };
+    const auto cell
+        = [&](int node, int page) { return static_cast<std::size_t>(node * width + page - node + band); };
+    const auto inBand
+        = [&](int node, int page) { return page >= 0 && page < pageCount && std::abs(page - node) <= band; };
     NodePageFit fit(guide, pages);
 
     for (int node = 0; node < nodes; ++node) {
@@ -237,7 +246,8 @@ std::vector<int> mapNodesToPages(const GuideText& guide, const std::vector<PageF
                 for (int earlier = std::max(0, page - 1 - 2 * band); earlier < page; ++earlier) {
                     if (!inBand(node - 1, earlier) || score[cell(node - 1, earlier)] == kNone)
                         continue;
-                    const double candidate = score[cell(node - 1, earlier)] - kCostOfSkippedPage * (page - earlier - 1);
+                    const double candidate
+                        = score[cell(node - 1, earlier)] - kCostOfSkippedPage * (page - earlier - 1);
                     if (candidate > best) {
                         best = candidate;
                         bestFrom = earlier;
@@ -246,13 +256,15 @@ std::vector<int> mapNodesToPages(const GuideText& guide, const std::vector<PageF
                 if (best == kNone)
                     continue;
             }
-            score[cell(node, page)] = best + fit(static_cast<std::size_t>(node), static_cast<std::size_t>(page));
+            score[cell(node, page)]
+                = best + fit(static_cast<std::size_t>(node), static_cast<std::size_t>(page));
             from[cell(node, page)] = bestFrom;
         }
     }
     int page = -1;
     double best = kNone;
-    for (int last = std::max(0, nodes - 1 - band); last <= std::min(pageCount - 1, nodes - 1 + band); ++last) {
+    for (int last = std::max(0, nodes - 1 - band); last <= std::min(pageCount - 1, nodes - 1 + band);
+         ++last) {
         const double candidate = score[cell(nodes - 1, last)] - kCostOfSkippedPage * (pageCount - 1 - last);
         if (score[cell(nodes - 1, last)] > kNone && candidate > best) {
             best = candidate;
@@ -296,7 +308,8 @@ std::string inQuotes(std::string_view text)
 // stands as far below the node line as it stands below the start of the page's body.
 class GuideLineOfPageLine {
 public:
-    GuideLineOfPageLine(const std::vector<Word>& words, const std::vector<int>& match, const PageText& page, int nodeLine)
+    GuideLineOfPageLine(const std::vector<Word>& words, const std::vector<int>& match, const PageText& page,
+                        int nodeLine)
         : m_firstBodyLine(page.firstBodyLine)
         , m_nodeLine(nodeLine)
     {
@@ -306,8 +319,10 @@ public:
                 ++votes[page.words[static_cast<std::size_t>(match[index])].line][words[index].line];
         }
         for (const auto& [pageLine, counts] : votes) {
-            const auto best = std::max_element(counts.begin(), counts.end(),
-                [](const auto& left, const auto& right) { return left.second < right.second; });
+            const auto best
+                = std::max_element(counts.begin(), counts.end(), [](const auto& left, const auto& right) {
+                      return left.second < right.second;
+                  });
             m_guideLineOf[pageLine] = best->first;
         }
     }
@@ -333,7 +348,7 @@ private:
 class GroupCheck {
 public:
     GroupCheck(const GuideText& guide, const std::vector<PageFile>& pages, const std::vector<int>& pageOfNode,
-        GuideReading& reading)
+               GuideReading& reading)
         : m_guide(guide)
         , m_pages(pages)
         , m_pageOfNode(pageOfNode)
@@ -358,7 +373,8 @@ public:
             buttons.insert(buttons.end(), guideNode.buttons.begin(), guideNode.buttons.end());
             for (const auto& [line, count] : guideNode.markupAsText)
                 markupAsText[line] += count;
-            commandWordsAsText.insert(guideNode.commandWordsAsText.begin(), guideNode.commandWordsAsText.end());
+            commandWordsAsText.insert(guideNode.commandWordsAsText.begin(),
+                                      guideNode.commandWordsAsText.end());
         }
         const std::vector<int> wordMatch = alignSequences(views(words), views(pageText.words));
         checkWords(words, wordMatch, pageText, pageName);
@@ -368,8 +384,10 @@ public:
         const int endLine = lastNode + 1 < static_cast<int>(m_guide.nodes.size())
             ? m_guide.nodes[static_cast<std::size_t>(lastNode) + 1].line
             : static_cast<int>(m_guide.lines.size()) + 1;
-        checkCommandWords(pageText, pageName, commandWordsAsText, guideLineOf, m_guide.nodes[nodes.front()].line, endLine);
-        checkLinks(buttons, pageText, pageName, guideLineOf, nearestMatchedLine(wordMatch, pageText.words), words);
+        checkCommandWords(pageText, pageName, commandWordsAsText, guideLineOf,
+                          m_guide.nodes[nodes.front()].line, endLine);
+        checkLinks(buttons, pageText, pageName, guideLineOf, nearestMatchedLine(wordMatch, pageText.words),
+                   words);
     }
 
 private:
@@ -385,14 +403,14 @@ private:
     void add(Finding finding) { m_reading.findings.push_back(std::move(finding)); }
 
     void checkWords(const std::vector<Word>& words, const std::vector<int>& match, const PageText& page,
-        const std::string& pageName)
+                    const std::string& pageName)
     {
         const std::vector<int> pageLines = nearestMatchedLine(match, page.words);
         std::size_t index = 0;
         while (index < words.size()) {
             const int line = words[index].line;
             // The page line of a word of this guide line that did arrive, else the one before.
-            Finding finding {FaultKind::Words, line, pageName, pageLines[index], 0, {}};
+            Finding finding { FaultKind::Words, line, pageName, pageLines[index], 0, {} };
             for (; index < words.size() && words[index].line == line; ++index) {
                 if (match[index] >= 0) {
                     finding.pageLine = page.words[static_cast<std::size_t>(match[index])].line;
@@ -408,8 +426,8 @@ private:
         }
     }
 
-    void checkRawMarkup(const PageText& page, const std::string& pageName, const std::map<int, int>& markupAsText,
-        const GuideLineOfPageLine& guideLineOf)
+    void checkRawMarkup(const PageText& page, const std::string& pageName,
+                        const std::map<int, int>& markupAsText, const GuideLineOfPageLine& guideLineOf)
     {
         for (const auto& [pageLine, shown] : page.markupShown) {
             const int guideLine = guideLineOf(pageLine);
@@ -418,18 +436,20 @@ private:
             if (excess <= 0)
                 continue;
             m_reading.count(FaultKind::Raw) += excess;
-            add({FaultKind::Raw, guideLine, pageName, pageLine, excess, "raw \"@{\" shown"});
+            add({ FaultKind::Raw, guideLine, pageName, pageLine, excess, "raw \"@{\" shown" });
         }
     }
 
     // A command line has no words that could trace it, so it is looked for among the lines of its
     // nodes (guide lines firstLine to endLine - 1) by its first two words, which the page keeps.
-    void checkCommandWords(const PageText& page, const std::string& pageName, const std::set<int>& commandWordsAsText,
-        const GuideLineOfPageLine& guideLineOf, int firstLine, int endLine)
+    void checkCommandWords(const PageText& page, const std::string& pageName,
+                           const std::set<int>& commandWordsAsText, const GuideLineOfPageLine& guideLineOf,
+                           int firstLine, int endLine)
     {
         for (const int pageLine : page.commandWordsShown) {
             int guideLine = guideLineOf(pageLine);
-            const std::string shown = firstTwoWords(decodeEntities(page.lines[static_cast<std::size_t>(pageLine - 1)]));
+            const std::string shown
+                = firstTwoWords(decodeEntities(page.lines[static_cast<std::size_t>(pageLine - 1)]));
             for (int line = firstLine; line < endLine; ++line) {
                 if (firstTwoWords(m_guide.lines[static_cast<std::size_t>(line - 1)]) == shown) {
                     guideLine = line;
@@ -439,12 +459,13 @@ private:
             if (commandWordsAsText.contains(guideLine))
                 continue;
             ++m_reading.count(FaultKind::Commands);
-            add({FaultKind::Commands, guideLine, pageName, pageLine, 1, "a command line shown as text"});
+            add({ FaultKind::Commands, guideLine, pageName, pageLine, 1, "a command line shown as text" });
         }
     }
 
-    void checkLinks(const std::vector<GuideButton>& buttons, const PageText& page, const std::string& pageName,
-        const GuideLineOfPageLine& guideLineOf, const std::vector<int>& pageLineOfWord, const std::vector<Word>& words)
+    void checkLinks(const std::vector<GuideButton>& buttons, const PageText& page,
+                    const std::string& pageName, const GuideLineOfPageLine& guideLineOf,
+                    const std::vector<int>& pageLineOfWord, const std::vector<Word>& words)
     {
         std::vector<std::string> guideLabels;
         std::vector<std::string> pageLabels;
@@ -452,8 +473,8 @@ private:
             guideLabels.push_back(collapseBlanks(button.label));
         for (const PageButton& button : page.buttons)
             pageLabels.push_back(collapseBlanks(button.label));
-        std::vector<int> match
-            = alignSequences(Views(guideLabels.begin(), guideLabels.end()), Views(pageLabels.begin(), pageLabels.end()));
+        std::vector<int> match = alignSequences(Views(guideLabels.begin(), guideLabels.end()),
+                                                Views(pageLabels.begin(), pageLabels.end()));
         pairButtonsBetweenMatches(buttons, page.buttons, guideLineOf, match);
 
         for (std::size_t index = 0; index < buttons.size(); ++index) {
@@ -468,8 +489,9 @@ private:
             }
             const std::string wanted = (expected.empty() ? std::string("no page") : *expected.begin())
                 + (button.targetLine > 0 ? "#" + std::to_string(button.targetLine) : std::string());
-            const std::string link = "link " + inQuotes(button.label) + " to " + inQuotes(button.target) + ": ";
-            Finding finding {FaultKind::Links, button.line, pageName, 0, 1, {}};
+            const std::string link
+                = "link " + inQuotes(button.label) + " to " + inQuotes(button.target) + ": ";
+            Finding finding { FaultKind::Links, button.line, pageName, 0, 1, {} };
             if (match[index] < 0) {
                 finding.what = link + "no button, wants " + wanted;
                 finding.pageLine = nearestPageLine(words, pageLineOfWord, button.line);
@@ -495,8 +517,9 @@ private:
     // still the button of its link: between two buttons paired by label, an unpaired button of the
     // guide pairs with the next unpaired one of the page that stands on the same line. The changed
     // label is counted among the lost words already.
-    static void pairButtonsBetweenMatches(const std::vector<GuideButton>& buttons, const std::vector<PageButton>& shown,
-        const GuideLineOfPageLine& guideLineOf, std::vector<int>& match)
+    static void pairButtonsBetweenMatches(const std::vector<GuideButton>& buttons,
+                                          const std::vector<PageButton>& shown,
+                                          const GuideLineOfPageLine& guideLineOf, std::vector<int>& match)
     {
         std::size_t index = 0;
         int nextPage = 0;
@@ -530,7 +553,8 @@ private:
             return anchor.empty();
         const std::string number = std::to_string(line);
         return anchor.ends_with(number)
-            && (anchor.size() == number.size() || !std::isdigit(static_cast<unsigned char>(anchor[anchor.size() - number.size() - 1])));
+            && (anchor.size() == number.size()
+                || !std::isdigit(static_cast<unsigned char>(anchor[anchor.size() - number.size() - 1])));
     }
 
     static std::string firstTwoWords(std::string_view line)
@@ -542,7 +566,8 @@ private:
         return key;
     }
 
-    static int nearestPageLine(const std::vector<Word>& words, const std::vector<int>& pageLineOfWord, int guideLine)
+    static int nearestPageLine(const std::vector<Word>& words, const std::vector<int>& pageLineOfWord,
+                               int guideLine)
     {
         int line = 0;
         for (std::size_t index = 0; index < words.size() && words[index].line <= guideLine; ++index)
@@ -586,7 +611,8 @@ bool faultKindFromName(std::string_view name, FaultKind& kind)
     return false;
 }
 
-std::vector<int> alignSequences(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b)
+std::vector<int> alignSequences(const std::vector<std::string_view>& a,
+                                const std::vector<std::string_view>& b)
 {
     std::vector<int> match(a.size(), -1);
     alignRange(a, b, 0, static_cast<int>(a.size()), 0, static_cast<int>(b.size()), match);
@@ -603,13 +629,13 @@ GuideReading compareGuideWithPages(const GuideText& guide, const std::vector<Pag
         const int page = reading.pageOfNode[node];
         std::vector<std::size_t>& group = nodesOnPage[page];
         if (page < 0 || !group.empty()) {
-            const std::string what = page < 0
-                ? "node " + inQuotes(guide.nodes[node].name) + " has no page"
-                : "node " + inQuotes(guide.nodes[node].name) + " shares its page with node "
-                    + inQuotes(guide.nodes[group.front()].name);
+            const std::string what = page < 0 ? "node " + inQuotes(guide.nodes[node].name) + " has no page"
+                                              : "node " + inQuotes(guide.nodes[node].name)
+                    + " shares its page with node " + inQuotes(guide.nodes[group.front()].name);
             ++reading.count(FaultKind::Nodes);
-            reading.findings.push_back({FaultKind::Nodes, guide.nodes[node].line,
-                page < 0 ? std::string() : pages[static_cast<std::size_t>(page)].name, 0, 1, what});
+            reading.findings.push_back(
+                { FaultKind::Nodes, guide.nodes[node].line,
+                  page < 0 ? std::string() : pages[static_cast<std::size_t>(page)].name, 0, 1, what });
         }
         group.push_back(node);
     }
@@ -617,11 +643,12 @@ GuideReading compareGuideWithPages(const GuideText& guide, const std::vector<Pag
     for (const auto& [page, nodes] : nodesOnPage)
         check.check(nodes, page);
 
-    std::stable_sort(reading.findings.begin(), reading.findings.end(), [](const Finding& left, const Finding& right) {
-        if (left.kind != right.kind)
-            return left.kind < right.kind;
-        return left.guideLine < right.guideLine;
-    });
+    std::stable_sort(reading.findings.begin(), reading.findings.end(),
+                     [](const Finding& left, const Finding& right) {
+                         if (left.kind != right.kind)
+                             return left.kind < right.kind;
+                         return left.guideLine < right.guideLine;
+                     });
     return reading;
 }
 
@@ -640,7 +667,7 @@ std::vector<PageFile> readPageFolder(const std::filesystem::path& folder)
     for (const std::string& name : names) {
         std::ifstream file(folder / name, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        pages.push_back({name, readPage(bytes, name)});
+        pages.push_back({ name, readPage(bytes, name) });
     }
     return pages;
 }

@@ -30,8 +30,8 @@
 namespace tessarine::reading {
 
 enum class FaultKind { Words, Raw, Links, Nodes, Commands };
-inline constexpr std::array<FaultKind, 5> kFaultKinds = {
-    FaultKind::Words, FaultKind::Raw, FaultKind::Links, FaultKind::Nodes, FaultKind::Commands};
+inline constexpr std::array<FaultKind, 5> kFaultKinds
+    = { FaultKind::Words, FaultKind::Raw, FaultKind::Links, FaultKind::Nodes, FaultKind::Commands };
 std::string_view faultKindName(FaultKind kind);
 // The kind of that name; false for an unknown name.
 bool faultKindFromName(std::string_view name, FaultKind& kind);
@@ -51,7 +51,7 @@ struct PageFile {
 };
 
 struct GuideReading {
-    std::array<int, kFaultKinds.size()> counts{};
+    std::array<int, kFaultKinds.size()> counts {};
     std::vector<Finding> findings; // in guide line order within each kind
     std::vector<int> pageOfNode; // index into the pages; -1 when a node has none
     int& count(FaultKind kind) { return counts[static_cast<std::size_t>(kind)]; }
@@ -61,7 +61,8 @@ struct GuideReading {
 // Aligns two sequences like a diff: returns, for each element of `a`, the index of its partner in
 // `b`, or -1. Partners keep their order and are equal; the alignment is a longest common
 // subsequence where one is cheap to find, else close to one.
-std::vector<int> alignSequences(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b);
+std::vector<int> alignSequences(const std::vector<std::string_view>& a,
+                                const std::vector<std::string_view>& b);
 
 GuideReading compareGuideWithPages(const GuideText& guide, const std::vector<PageFile>& pages);
 
