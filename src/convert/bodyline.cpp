@@ -23,11 +23,11 @@ constexpr int kDeepestMacroCall = 8;
 constexpr std::size_t kMostExpandedUnits = std::size_t { 64 } << 10;
 
 // Commands that stand at the start of a line and show nothing on the page.
-constexpr std::array<TextView, 25> kDroppedLineCommands { {
+constexpr std::array<TextView, 26> kDroppedLineCommands { {
     u"index"sv, u"rem"sv, u"remark"sv, u"next"sv, u"prev"sv, u"toc"sv, u"help"sv, u"font"sv, u"wordwrap"sv,
     u"smartwrap"sv, u"proportional"sv, u"tab"sv, u"keywords"sv, u"onopen"sv, u"onclose"sv, u"macro"sv,
     u"database"sv, u"master"sv, u"author"sv, u"(c)"sv, u"$ver:"sv, u"width"sv, u"height"sv, u"embed"sv,
-    u"dnode"sv,
+    u"dnode"sv, u"background"sv,
 } };
 
 // The button commands that ask for more than a page: none of them is ever carried out.
@@ -83,17 +83,23 @@ bool isInteger(TextView text)
         [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
 }
 
-// A node name as the NodeTable keys it: without blanks, lower-cased, apostrophes as acute accents.
-Text nodeKey(TextView name)
+// A node name as the NodeTable holds it: lower-cased, apostrophes as acute accents.
+Text nodeName(TextView name)
 {
-    Text key;
-    key.reserve(name.size());
-    for (const char16_t unit : name) {
-        if (unit == u' ')
-            continue;
-        key += unit == u'\'' ? u'\u00B4' : toLower(unit);
-    }
-    return key;
+    Text lower;
+    lower.reserve(name.size());
+    for (const char16_t unit : trimBlanks(name))
+        lower += unit == u'\'' ? u'\u00B4' : toLower(unit);
+    return lower;
+}
+
+// The page of the node a link names: the node of that name with its blanks, else of its key.
+bool lookUpNode(const NodeTable& table, TextView target, Text& pageName)
+{
+    const Text name = nodeName(target);
+    if (contains(name, u' ') && table.lookupName(name, pageName))
+        return true;
+    return table.lookup(removeAll(name, u" "sv), pageName);
 }
 
 // The label a reader sees: escapes resolved, attribute commands inside it left out.
@@ -222,8 +228,6 @@ private:
 
     void takeCommand(const InlineCommand& command, int depth)
     {
-        if (command.isButton && command.name.empty() && takeQuotedAttribute(command.label))
-            return;
         if (command.isButton) {
             flushText();
             writeBreaks();
@@ -251,25 +255,6 @@ private:
             takeMacroCall(command, depth);
             return;
         }
-    }
-
-    // «@{"b"}»: a guide that quoted the name of an attribute command meant the command.
-    bool takeQuotedAttribute(TextView label)
-    {
-        std::vector<CommandWord> words = splitCommandWords(label);
-        if (words.empty() || words.front().quoted)
-            return false;
-        InlineCommand attribute;
-        attribute.body = Text(label);
-        attribute.name = toLower(words.front().text);
-        attribute.arguments.assign(words.begin() + 1, words.end());
-        PageStyle probe = m_style;
-        Text html;
-        Text text;
-        if (applyAttributeCommand(attribute, probe, html, text) == AttributeOutcome::Unknown)
-            return false;
-        takeAttribute(attribute, 0);
-        return true;
     }
 
     void takeMacroCall(const InlineCommand& command, int depth)
@@ -300,7 +285,7 @@ private:
             return linkButton(command, label, labelHtml);
         const bool known = std::find(kInertButtonCommands.begin(), kInertButtonCommands.end(), command.name)
             != kInertButtonCommands.end();
-        if (!known)
+        if (!known && !command.name.empty())
             warn(u"Unknown command: '@{" + command.body + u"}" + inFile());
         return alertButton(inertCommandAlert(command.name, joinedWords(command.arguments)), labelHtml);
     }
@@ -320,12 +305,12 @@ private:
         } else if (words.size() >= 2 && !words.front().quoted) {
             // A node name with blanks that the guide did not quote.
             const Text whole(trimBlanks(joinedWords(words)));
-            if (m_context.nodeTable.lookup(nodeKey(whole), pageName))
+            if (lookUpNode(m_context.nodeTable, whole, pageName))
                 target = whole;
         }
         if (contains(target, u'\\'))
             return alertButton(externalFileAlert(label, toLower(target)), labelHtml);
-        if (pageName.empty() && !m_context.nodeTable.lookup(nodeKey(target), pageName)) {
+        if (pageName.empty() && !lookUpNode(m_context.nodeTable, target, pageName)) {
             const Text name = toLower(target);
             if (!containsIgnoreCase(name, u"ftp:"sv) && !containsIgnoreCase(name, u"http:"sv))
                 warn(u"Could not resolve node link: '" + name + inFile());
@@ -361,11 +346,8 @@ BodyLineOutcome convertBodyLine(const BodyLineContext& context, PageStyle& style
     switch (command) {
     case LineCommand::EndNode:
         return BodyLineOutcome::EndOfNode;
-    case LineCommand::Node: {
-        const NodeLineTitles titles = nodeLineTitles(line);
-        return titles.quotedName.empty() && titles.headText.empty() ? BodyLineOutcome::Drop
-                                                                     : BodyLineOutcome::NextNode;
-    }
+    case LineCommand::Node:
+        return BodyLineOutcome::NextNode;
     case LineCommand::Dropped:
         return BodyLineOutcome::Drop;
     case LineCommand::Title:

@@ -20,7 +20,7 @@ enum class BodyLineOutcome {
     Write, // the line is the page line
     Drop, // a command line: it leaves no trace on the page
     EndOfNode, // "@endnode": the node ends; the line goes back to the caller as read
-    NextNode, // a node line that opens a page: the node ends, and the line starts the next one
+    NextNode, // a node line: the node ends, and the line starts the next one
 };
 
 // What a body line's conversion reads besides the line.

@@ -59,13 +59,11 @@ std::optional<InlineCommand> readInlineCommand(TextView line, std::size_t at)
     std::size_t close = findCloseOutsideQuotes(line, start);
     if (close == npos)
         close = findPart(line, u'}', start);
-    // A button whose command a guide ran on into the next line still has its label.
-    const bool runsToLineEnd = close == npos;
-    if (runsToLineEnd)
-        close = line.size();
+    if (close == npos)
+        return std::nullopt;
 
     InlineCommand command;
-    command.end = runsToLineEnd ? close : close + 1;
+    command.end = close + 1;
     command.body = Text(line.substr(start, close - start));
     const TextView body = command.body;
     std::size_t i = 0;
@@ -78,8 +76,6 @@ std::optional<InlineCommand> readInlineCommand(TextView line, std::size_t at)
         command.isButton = true;
         command.label = Text(body.substr(i + 1, labelEnd - i - 1));
         i = labelEnd + 1;
-    } else if (runsToLineEnd) {
-        return std::nullopt;
     }
     std::vector<CommandWord> words = splitCommandWords(body.substr(i));
     if (!words.empty()) {

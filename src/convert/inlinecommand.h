@@ -33,9 +33,9 @@ struct InlineCommand {
 };
 
 // Reads the command whose "@{" starts at `at`. Quoted text may hold "}" and blanks. A quote left open
-// runs to the command's first "}" instead, so «@{"Go" link "My Node}» still reads as a link, and a
-// button without "}" runs to the end of the line. Returns nothing for an attribute command without
-// "}" and for a label whose quote is never closed: such text is not a command and stays as written.
+// runs to the command's first "}" instead, so «@{"Go" link "My Node}» still reads as a link. Returns
+// nothing when the command has no "}" on its line or its label's quote is never closed: a guide
+// that breaks a command so shows its text as written.
 std::optional<InlineCommand> readInlineCommand(TextView line, std::size_t at);
 
 // The words of `text`, split at blanks and tabs; double quotes group words and are dropped. Macro

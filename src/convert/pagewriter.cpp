@@ -55,10 +55,9 @@ void writePageFooter(LineWriter& page)
 
 NodePageEnd writeNodePage(RunContext& run, LineReader& guide, LineFinisher& pages, Text& line)
 {
+    // A node line without name and title opens a page too: the text of its node would be lost
+    // otherwise, and every later page would be one number off from the page its links name.
     const NodeLineTitles titles = nodeLineTitles(line);
-    if (titles.quotedName.empty() && titles.headText.empty())
-        return NodePageEnd::NoPage;
-
     GuideState& state = run.guide;
     if (state.PageCount < capacity::MaxPages) {
         ++state.PageCount;

@@ -209,7 +209,7 @@ TEST(BodyLine, AnEndLineAndANextNodeLineGoBackAsRead)
     EXPECT_EQ(fixture.convert(next), BodyLineOutcome::NextNode);
     EXPECT_EQ(next, u"@Node Two \"Two\"");
     Text nameless = u"@NODE";
-    EXPECT_EQ(fixture.convert(nameless), BodyLineOutcome::Drop);
+    EXPECT_EQ(fixture.convert(nameless), BodyLineOutcome::NextNode);
 }
 
 // A line the byte test lets pass is written as read, so the test must see whatever the conversion

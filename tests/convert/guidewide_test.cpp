@@ -25,8 +25,8 @@ TEST(GuideInfo, KeepsGuideWideLinesAsWritten)
 TEST(GuideInfo, DropsLayoutAndNavigationCommands)
 {
     EXPECT_EQ(guideInfoOf("@database g\n@(c)\n@wordwrap\n@SmartWrap\n@index idx\n@font topaz.font 8\n"
-                          "@NEXT x\n@prev y\n@main foo\n@node\n@ node\ntext without at\n   \n"
-                          "@macro bold \"@{b}$1@{ub}\"\n"),
+                          "@NEXT x\n@prev y\n@main foo\n@ node\ntext without at\n   \n"
+                          "@macro bold \"@{b}$1@{ub}\"\n@node\n"),
               (std::vector<Text>{u"@database g", u"@ node", u"@macro bold @{b}$1@{ub}"}));
 }
 

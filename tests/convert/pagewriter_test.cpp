@@ -100,13 +100,15 @@ TEST(PageWriter, AGuideEndingInsideANodeStillGetsTheFooter)
     EXPECT_EQ(lines.back(), "</html>");
 }
 
-TEST(PageWriter, ANodeLineWithoutNameOrTitleOpensNoPage)
+// Its text was lost, and every later link led one page too far.
+TEST(PageWriter, ANodeLineWithoutNameOrTitleOpensAPageToo)
 {
     ConversionFixture fixture;
-    fixture.convert(fixture.writeGuide("g.guide", "@database g\n@NODE\n@author inside\n@endnode\n@node b \"B\"\nx\n"));
-    EXPECT_EQ(fixture.guide.PageCount, 1);
-    EXPECT_EQ(fixture.guide.GuideInfoList, (std::vector<Text>{u"@database g", u"@author inside"}));
-    EXPECT_EQ(fixture.pageLines("0001.html")[6], "<title>g.guide - b</title>");
+    fixture.convert(fixture.writeGuide("g.guide", "@database g\n@NODE\ninside\n@endnode\n@node b \"B\"\nx\n"));
+    EXPECT_EQ(fixture.guide.PageCount, 2);
+    EXPECT_EQ(fixture.guide.NodeCount(), 2);
+    EXPECT_EQ(testing::bodyLines(fixture.pageLines("0001.html")), std::vector<std::string>{"inside"});
+    EXPECT_EQ(fixture.pageLines("0002.html")[6], "<title>g.guide - b</title>");
 }
 
 } // namespace
