@@ -40,9 +40,9 @@ struct ColourRow {
 // are the forms pages have always had; colours added later are classes, so the stylesheet alone
 // decides how they look.
 constexpr std::array<ColourRow, 8> kForegrounds { {
-    { u"shine"sv, u"<span style=\"color:#ffffff;font-weight:bold;\">"sv },
-    { u"highlight"sv, u"<span style=\"color:#ffffff;\">"sv },
-    { u"fill"sv, u"<span style=\"color:#6688bb;font-weight:bold;\">"sv },
+    { u"shine"sv, attributehtml::ShineText },
+    { u"highlight"sv, attributehtml::HighlightText },
+    { u"fill"sv, attributehtml::FillText },
     { u"text"sv, {} },
     { u"shadow"sv, u"<span class=\"fg-shadow\">"sv },
     { u"filltext"sv, u"<span class=\"fg-filltext\">"sv },
@@ -51,9 +51,9 @@ constexpr std::array<ColourRow, 8> kForegrounds { {
 } };
 
 constexpr std::array<ColourRow, 8> kBackgrounds { {
-    { u"shadow"sv, u"<span style=\"background:#000000;color:#ffffff;font-weight:bold;\">"sv },
-    { u"shine"sv, u"<span style=\"background:#FFFFFF;color:#000000;font-weight:bold;\">"sv },
-    { u"highlight"sv, u"<span style=\"background:#000000;color:#FFFFFF;font-weight:bold;\">"sv },
+    { u"shadow"sv, attributehtml::ShadowBackground },
+    { u"shine"sv, attributehtml::ShineBackground },
+    { u"highlight"sv, attributehtml::HighlightBackground },
     { u"back"sv, {} },
     { u"background"sv, {} },
     { u"text"sv, u"<span class=\"bg-text\">"sv },
@@ -191,7 +191,7 @@ AttributeOutcome applyAttributeCommand(const InlineCommand& command, PageStyle& 
     } else if (name == u"bpen"sv) {
         applyPen(Element::Background, 0, u"bpen"sv, command, style, html);
     } else if (name == u"amigaguide"sv) {
-        text += u"Amigaguide\u00A9"sv;
+        text += attributehtml::AmigaGuideName;
     } else if (name == u"tab"sv) {
         text += u'\t';
     } else if (name == u"line"sv) {

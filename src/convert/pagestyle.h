@@ -16,6 +16,19 @@
 // follows.
 namespace tessarine::convert {
 
+// The HTML of the highlight colours, as pages have always had them (inline styles; the stylesheet
+// gives the page colours on which they read), and the name «@{amigaguide}» writes.
+namespace attributehtml {
+inline constexpr TextView ShineText = u"<span style=\"color:#ffffff;font-weight:bold;\">"sv;
+inline constexpr TextView HighlightText = u"<span style=\"color:#ffffff;\">"sv;
+inline constexpr TextView FillText = u"<span style=\"color:#6688bb;font-weight:bold;\">"sv;
+inline constexpr TextView ShadowBackground = u"<span style=\"background:#000000;color:#ffffff;font-weight:bold;\">"sv;
+inline constexpr TextView ShineBackground = u"<span style=\"background:#FFFFFF;color:#000000;font-weight:bold;\">"sv;
+inline constexpr TextView HighlightBackground
+    = u"<span style=\"background:#000000;color:#FFFFFF;font-weight:bold;\">"sv;
+inline constexpr TextView AmigaGuideName = u"Amigaguide\u00A9"sv;
+} // namespace attributehtml
+
 class PageStyle {
 public:
     enum class Element : std::uint8_t { Bold, Italic, Underline, Foreground, Background };
