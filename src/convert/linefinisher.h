@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linewriter.h"
 #include "state.h"
 #include "text.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace tessarine::convert {
-
-class LineWriter;
 
 // Writes the page lines of the main pass on a thread of its own (creating, writing and closing the
 // files there too), while the converter's thread goes on with the next lines. The lines come
@@ -68,6 +67,9 @@ private:
     void handOverIfFull();
     void handOver();
     void work();
+    // Writes the batch's jobs into their pages; runs on the writing thread, or on the caller's
+    // before that thread starts.
+    void writeBatch(Batch& batch);
     void keepButtonLines(LineWriter& page);
 
     Batch m_filling;
@@ -87,6 +89,9 @@ private:
     std::vector<WrittenPage> m_writtenPages;
     std::size_t m_keptBytes = 0;
     std::size_t m_openFilesLeft = 0;
+    // The page being written and what marks a button line, used by one thread at a time.
+    LineWriter m_page;
+    std::string m_buttonMarker;
     std::thread m_thread;
 };
 
