@@ -91,10 +91,10 @@ Navigation::Arrival Navigation::pageArrived(const QString& address, const QStrin
     return arrival;
 }
 
-NavigationRequest Navigation::contents()
+NavigationRequest Navigation::contents(const QString& firstPage)
 {
     NavigationRequest request;
-    request.address = m_history.firstAddress();
+    request.address = firstPage.isEmpty() ? m_history.firstAddress() : firstPage;
     addressField = AddressPrefix + request.address;
     CurrentPage = 1;
     showCounter(1);

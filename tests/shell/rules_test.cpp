@@ -310,6 +310,11 @@ private slots:
         QCOMPARE(guide.navigation.counterText, QStringLiteral("Page: 1\\12"));
         QVERIFY(!guide.navigation.browseBackEnabled);
         QVERIFY(guide.navigation.browseForwardEnabled);
+
+        // In another guide that a link led to, its own first page.
+        const QString other = pageAddress(QStringLiteral("/g/Other_HTML"), pageFileName(2));
+        QCOMPARE(guide.navigation.contents(other).address, other);
+        QCOMPARE(guide.navigation.addressField, QStringLiteral("HTML >> ") + other);
     }
 
     void navigation_retraceRightAfterConversionDoesNothing()
