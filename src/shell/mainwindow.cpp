@@ -534,6 +534,41 @@ void MainWindow::openWithDialog()
     runConversion();
 }
 
+void MainWindow::openHandedOverGuide(const QString& path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A box that waits for the user stays above the window it blocks.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (path.isEmpty())
+        return;
+    m_handedOverGuides.append(path);
+    openHandedOverGuides();
+}
+
+void MainWindow::openHandedOverGuides()
+{
+    // A hand-over arrives through the event loop, which also turns under a conversion's progress
+    // window and under every box that waits for the user; the guide opens once they are done.
+    if (m_conversionDepth > 0 || QApplication::activeModalWidget() != nullptr) {
+        if (!m_handOverRetryPending) {
+            m_handOverRetryPending = true;
+            QTimer::singleShot(250, this, [this] {
+                m_handOverRetryPending = false;
+                openHandedOverGuides();
+            });
+        }
+        return;
+    }
+    while (!m_handedOverGuides.isEmpty())
+        openGuideFromCommandLine(m_handedOverGuides.takeFirst());
+}
+
 void MainWindow::followExternalLink(const QString& alertMessage, const QString& label)
 {
     if (m_conversionDepth > 0 || m_program.GuidePath.empty())

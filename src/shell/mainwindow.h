@@ -50,6 +50,9 @@ public:
 
     // Converts the guide at path without the file dialog: the command line's first parameter.
     void openGuideFromCommandLine(const QString& path);
+    // A later start of the program handed over its guide (empty: none): the window comes forward and
+    // opens it as from the command line, once no conversion runs and no box waits for the user.
+    void openHandedOverGuide(const QString& path);
     // A button of a link into another file was pressed (see WebPage::externalLinkClicked).
     void followExternalLink(const QString& alertMessage, const QString& label);
     // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case; true when a
@@ -127,6 +130,7 @@ private:
     [[nodiscard]] bool isCurrentGuide(const QString& path) const;
     void openLinkedGuide(const QString& path, const QString& node, int line);
     void scrollToPendingLine();
+    void openHandedOverGuides();
     std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
     QString pageSetFolderPath() const;
     void updateAllowedFolders();
@@ -230,6 +234,8 @@ private:
     // A page opened at a line that it may hold no anchor for; scrolled to once it has loaded.
     QString m_pendingLineAddress;
     int m_pendingLine = 0;
+    QStringList m_handedOverGuides;
+    bool m_handOverRetryPending = false;
     bool m_exitFlag = false;
     bool m_closeAfterConversion = false;
     bool m_settingsWarningShown = false;

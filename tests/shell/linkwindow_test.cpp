@@ -1,13 +1,18 @@
 // The real main window following links into other guides: nested folders, an assign, a missing
-// target, Retrace across guides, pages converted before, and two guides of one name.
+// target, Retrace across guides, pages converted before, two guides of one name, and a second start
+// of the program handing its guide to the running window.
 #include "historywindow.h"
 #include "pagesetstamp.h"
 #include "shelltestsupport.h"
+#include "singleinstance.h"
 #include "webpage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace tessarine;
 using namespace tessarine::testing;
@@ -206,6 +211,49 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(viewer.desktop.opened.size(), 1, Viewer::Timeout);
         QCOMPARE(viewer.desktop.opened[0], QUrl::fromLocalFile(guides.picture));
         QVERIFY(viewer.desktop.messages.isEmpty());
+    }
+
+    void secondStart_handsItsGuideToTheRunningWindow()
+    {
+        LinkedGuides guides;
+        Viewer& viewer = guides.viewer;
+        QTemporaryDir runtime;
+        shell::SingleInstance instance(runtime.filePath(QStringLiteral("Tessarine.socket")));
+        QCOMPARE(instance.claim(QString()), shell::SingleInstance::Role::Primary);
+        QObject::connect(&instance, &shell::SingleInstance::guideHandedOver, viewer.window.get(),
+            &shell::MainWindow::openHandedOverGuide);
+        instance.serve();
+
+        // "tessarine Other.guide" started in Other's folder, as a user would from a shell there.
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.setWorkingDirectory(QFileInfo(guides.other).absolutePath());
+        second.start(QStringLiteral(TESSARINE_VIEWER), { QStringLiteral("Other.guide") });
+        QVERIFY(second.waitForStarted(Viewer::Timeout));
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, Viewer::Timeout);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        guides.waitFor(QStringLiteral("Other_HTML"), QStringLiteral("0001.html"), QStringLiteral("Other.guide - main"));
+        QCOMPARE(QString::fromStdU16String(viewer.program.GuidePath), guides.other);
+        // A guide opened this way starts a history of its own, as one opened from the menu does.
+        QCOMPARE(viewer.history().HistoryIndex(), 0);
+
+        // Handed over while a box waits for the user, the guide waits for the box.
+        QDialog box(viewer.window.get());
+        QTimer::singleShot(0, &box, [&] {
+            viewer.window->openHandedOverGuide(guides.topMain);
+            QTest::qWait(800);
+            QCOMPARE(QString::fromStdU16String(viewer.program.GuidePath), guides.other);
+            QVERIFY(box.isVisible());
+            box.accept();
+        });
+        box.exec();
+        guides.waitFor(QStringLiteral("Main_HTML_2"), QStringLiteral("0001.html"), QStringLiteral("Main.guide - main"));
+        QCOMPARE(QString::fromStdU16String(viewer.program.GuidePath), guides.topMain);
     }
 };
 
