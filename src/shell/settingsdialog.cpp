@@ -39,6 +39,10 @@ SettingsDialog::SettingsDialog(
     setWindowTitle(QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking"));
     setFixedSize(550, 110);
     setFont(secondFont());
+    // exec() shows the dialog before it waits, and a window already shown does not become modal:
+    // without this the main window went on taking commands, and guides handed over by a second
+    // start, while the settings were open.
+    setWindowModality(Qt::ApplicationModal);
 
     auto* emulatorButton = new QPushButton(QStringLiteral("Set WinUAE.exe Path:"), this);
     emulatorButton->setObjectName(QStringLiteral("emulatorButton"));

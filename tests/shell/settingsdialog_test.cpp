@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace tessarine;
 using namespace tessarine::testing;
@@ -42,9 +43,14 @@ template <typename T> T* child(const std::unique_ptr<shell::SettingsDialog>& dia
     return dialog->findChild<T*>(QString::fromLatin1(name));
 }
 
+void click(QWidget& dialog, const char* name)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
 void click(const std::unique_ptr<shell::SettingsDialog>& dialog, const char* name)
 {
-    QTest::mouseClick(child<QPushButton>(dialog, name), Qt::LeftButton);
+    click(*dialog, name);
 }
 
 } // namespace
@@ -149,6 +155,20 @@ private slots:
         click(typed, "okButton");
         QCOMPARE(fixture.desktop.messages.size(), 2);
         QCOMPARE(fixture.program.KickstartPath, std::u16string(u"/home/ann/kick13.rom"));
+    }
+
+    void whileOpen_blocksTheOtherWindows()
+    {
+        SettingsFixture fixture;
+        fixture.warningShown = true;
+        shell::SettingsDialog dialog(fixture.program, fixture.desktop, fixture.warningShown, nullptr);
+        QWidget* modal = nullptr;
+        QTimer::singleShot(0, &dialog, [&] {
+            modal = QApplication::activeModalWidget();
+            click(dialog, "okButton");
+        });
+        dialog.exec();
+        QCOMPARE(modal, &dialog);
     }
 
     void escape_doesNotCloseDialog()
