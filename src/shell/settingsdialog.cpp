@@ -1,5 +1,6 @@
 #include "settingsdialog.h"
 
+#include "assignsdialog.h"
 #include "configfile.h"
 #include "desktop.h"
 #include "fonts.h"
@@ -70,6 +71,13 @@ SettingsDialog::SettingsDialog(
     m_storeInTempBox->setObjectName(QStringLiteral("storeInTempBox"));
     m_storeInTempBox->setGeometry(10, 82, 200, 20);
 
+    // Between the last check box and the OK button: the table of links into other guides.
+    auto* assignsButton = new QPushButton(QStringLiteral("Amiga Volumes and Assigns..."), this);
+    assignsButton->setObjectName(QStringLiteral("assignsButton"));
+    assignsButton->setGeometry(225, 82, 195, 20);
+    assignsButton->setAutoDefault(false);
+    connect(assignsButton, &QPushButton::clicked, this, &SettingsDialog::editAssigns);
+
     connect(emulatorButton, &QPushButton::clicked, this, &SettingsDialog::chooseEmulator);
     connect(kickstartButton, &QPushButton::clicked, this, &SettingsDialog::chooseKickstart);
     connect(okButton, &QPushButton::clicked, this, &SettingsDialog::confirm);
@@ -135,6 +143,13 @@ void SettingsDialog::chooseKickstart()
         return;
     m_program.KickstartPath = toText(chosen);
     m_kickstartField->setText(chosen);
+}
+
+void SettingsDialog::editAssigns()
+{
+    AssignsDialog dialog(m_program.assigns, m_desktop, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_program.assigns = dialog.rows();
 }
 
 void SettingsDialog::confirm()
