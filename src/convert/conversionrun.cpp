@@ -9,6 +9,7 @@
 #include "macros.h"
 #include "pageformat.h"
 #include "pagewriter.h"
+#include "pagesetstamp.h"
 #include "paths.h"
 #include "prescan.h"
 #include "resolution.h"
@@ -60,6 +61,9 @@ void preparePageSetFolder(RunContext& run)
     fs::create_directory(toPath(guide.pageSetFolder), error);
     copyFileReplacing(run.program.DataFolder + page::StylesheetName,
                       guide.pageSetFolder + u'/' + page::StylesheetName);
+    // The folder is claimed before the first page is written; the note says "not complete" until the
+    // run has ended, so a run that stops half-way leaves pages nobody reuses.
+    writePageSetStamp(guide.pageSetFolder, stampOfRun(run.program, guide, false));
 }
 
 // Pages are finished and written on a thread of their own while the guide is converted; the pass
@@ -116,7 +120,7 @@ RunOutcome ConvertGuide(RunContext& run)
     runPrescan(run);
     run.ui.progressStart(u"Loading " + program.SourceLabel, guide.NodeCount());
 
-    guide.PageSetFolderName = pageSetFolderNameFor(program.GuidePath);
+    guide.PageSetFolderName = choosePageSetFolderName(program, program.GuidePath);
     clearOldPages(program, guide.PageSetFolderName);
     preparePageSetFolder(run);
 
@@ -126,6 +130,7 @@ RunOutcome ConvertGuide(RunContext& run)
     IndexPageBuilder index(run);
     runResolutionPass(run, [&](Text line) { index.addLine(std::move(line)); });
     index.finish();
+    writePageSetStamp(guide.pageSetFolder, stampOfRun(program, guide, true));
 
     run.ui.conversionFinished();
     return RunOutcome::Converted;

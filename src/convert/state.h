@@ -14,6 +14,14 @@
 // TagTable with its macro rows, the folders and the settings.
 namespace tessarine::convert {
 
+// One row of the assign table. folders holds one or more folders, separated by ';'.
+struct AssignRow {
+    Text name;
+    Text folders;
+
+    friend bool operator==(const AssignRow&, const AssignRow&) = default;
+};
+
 struct ProgramState {
     // Folders, each ending in '/'. ProgramFolder holds the PageSet folders by default; DataFolder
     // holds "guide.css" and the readme (the same folder in the viewer's portable layout).
@@ -27,6 +35,9 @@ struct ProgramState {
     std::int32_t ShowWinUaeWindow = 0;
     std::int32_t StoreHtmlInTemp = 0;
     Text LastGuideFolder;
+    // The "Assigns" group: Amiga volumes and assigns as guides name them in links ("Help:",
+    // "Locale:Help/") and the folders of this machine they stand for.
+    std::vector<AssignRow> assigns;
 
     std::int32_t RemoveBadChars = 0;
 

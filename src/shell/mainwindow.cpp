@@ -4,9 +4,11 @@
 #include "configfile.h"
 #include "conversionrun.h"
 #include "desktop.h"
+#include "externallink.h"
 #include "fonts.h"
 #include "historywindow.h"
 #include "infoboxes.h"
+#include "pagesetstamp.h"
 #include "paths.h"
 #include "platformfolders.h"
 #include "programinfo.h"
@@ -44,6 +46,7 @@
 #include <QToolButton>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace tessarine::shell {
@@ -101,6 +104,54 @@ namespace {
     {
         auto* widget = qobject_cast<QWidget*>(object);
         return widget != nullptr && widget->window() == window;
+    }
+
+    // The folder a page address lies in; empty for other addresses.
+    QString folderOfAddress(const QString& address)
+    {
+        const QUrl url = urlFromAddress(address);
+        return url.isLocalFile() ? QFileInfo(url.toLocalFile()).path() : QString();
+    }
+
+    // A node name in the NodeTable's key form: no blanks, lower case, "´" for an apostrophe.
+    QString nodeKey(const QString& node)
+    {
+        QString key = node.toLower();
+        key.remove(u' ');
+        key.replace(u'\'', QChar(0x00B4));
+        return key;
+    }
+
+    // Puts a mark before body line `line` of the page and scrolls it to the top, as the anchor of a
+    // link into the same guide would. Body lines count from the line after the start-of-data
+    // marker; the anchor lines the converter put in are no body lines.
+    QString scrollToLineScript(int line)
+    {
+        return QStringLiteral(R"((function (line) {
+  var named = document.getElementsByName(String(line));
+  if (named.length > 0) { named[0].scrollIntoView(); return true; }
+  var anchorsBefore = 0;
+  document.querySelectorAll('a[name]').forEach(function (a) { if (Number(a.name) < line) ++anchorsBefore; });
+  var breaks = line + anchorsBefore;
+  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_COMMENT | NodeFilter.SHOW_TEXT);
+  var started = false;
+  for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (!started) { started = node.nodeType === Node.COMMENT_NODE && node.data.trim() === 'Start actual data'; continue; }
+    if (node.nodeType !== Node.TEXT_NODE) continue;
+    var text = node.data;
+    for (var at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+      if (--breaks > 0) continue;
+      var mark = document.createElement('span');
+      mark.id = 'tessarine-line';
+      var rest = node.splitText(at + 1);
+      rest.parentNode.insertBefore(mark, rest);
+      mark.scrollIntoView();
+      return true;
+    }
+  }
+  return false;
+})(%1))")
+            .arg(line);
     }
 
 } // namespace
@@ -362,6 +413,11 @@ void MainWindow::createWebView(QWidget* area)
     connect(m_page, &QWebEnginePage::loadingChanged, this, &MainWindow::viewLoadingChanged);
     connect(m_page, &QWebEnginePage::scrollPositionChanged, this, &MainWindow::viewScrolled);
     connect(m_page, &QWebEnginePage::printRequested, this, &MainWindow::printRequested);
+    connect(m_page, &WebPage::externalLinkClicked, this, &MainWindow::followExternalLink);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            scrollToPendingLine();
+    });
 
     m_currentAddress = QStringLiteral("about:blank");
     m_lastViewUrl = QUrl(m_currentAddress);
@@ -478,31 +534,212 @@ void MainWindow::openWithDialog()
     runConversion();
 }
 
-void MainWindow::runConversion()
+void MainWindow::openHandedOverGuide(const QString& path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A box that waits for the user stays above the window it blocks.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (path.isEmpty())
+        return;
+    m_handedOverGuides.append(path);
+    openHandedOverGuides();
+}
+
+void MainWindow::openHandedOverGuides()
+{
+    // A hand-over arrives through the event loop, which also turns under a conversion's progress
+    // window and under every box that waits for the user; the guide opens once they are done.
+    if (m_conversionDepth > 0 || QApplication::activeModalWidget() != nullptr) {
+        if (!m_handOverRetryPending) {
+            m_handOverRetryPending = true;
+            QTimer::singleShot(250, this, [this] {
+                m_handOverRetryPending = false;
+                openHandedOverGuides();
+            });
+        }
+        return;
+    }
+    while (!m_handedOverGuides.isEmpty())
+        openGuideFromCommandLine(m_handedOverGuides.takeFirst());
+}
+
+void MainWindow::followExternalLink(const QString& alertMessage, const QString& label)
+{
+    if (m_conversionDepth > 0 || m_program.GuidePath.empty())
+        return;
+    LinkContext context;
+    context.guidePath = toQString(m_program.GuidePath);
+    context.pageNumber = pageNumberFromFilePart(m_currentAddress);
+    for (const convert::AssignRow& row : m_program.assigns)
+        context.assigns.append({ toQString(row.name), assignFolderList(toQString(row.folders)) });
+    const std::optional<LinkDecision> decision = decideExternalLink(alertMessage, label, context);
+    if (!decision)
+        return;
+    switch (decision->kind) {
+    case LinkDecision::Kind::Refuse:
+        m_desktop.showMessage(this, decision->title, decision->text);
+        return;
+    case LinkDecision::Kind::OpenDocument:
+        // As with web addresses, only a user's click hands a file to another program.
+        if (!m_page->followsUserInput()) {
+            qCInfo(lcMainWindow) << "refused to open" << decision->file << "without a click";
+            return;
+        }
+        if (!m_desktop.openDocument(decision->file))
+            m_desktop.showMessage(this, decision->title, decision->text);
+        return;
+    case LinkDecision::Kind::OpenGuide:
+        openLinkedGuide(decision->file, decision->node, decision->line);
+        return;
+    }
+}
+
+bool MainWindow::isCurrentGuide(const QString& path) const
+{
+    if (m_guide.pageSetFolder.empty() || m_program.GuidePath.empty())
+        return false;
+    const QString current = toQString(m_program.GuidePath);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return (!canonical.isEmpty() && canonical == QFileInfo(current).canonicalFilePath())
+        || QFileInfo(path).absoluteFilePath() == QFileInfo(current).absoluteFilePath();
+}
+
+bool MainWindow::showPagesOfStamp(const QString& path, const QString& pageSetFolder, bool onlyWhenUnchanged)
+{
+    const convert::Text guidePath = toText(path);
+    const convert::Text folder = toText(pageSetFolder);
+    const std::optional<convert::PageSetStamp> stamp = convert::readPageSetStamp(folder);
+    if (!stamp || !stamp->complete)
+        return false;
+    const QString owner = toQString(stamp->source.path);
+    const bool namesGuide
+        = owner == QFileInfo(path).absoluteFilePath() || owner == QFileInfo(path).canonicalFilePath();
+    const bool fits = onlyWhenUnchanged ? convert::isStampCurrent(*stamp, m_program, guidePath) : namesGuide;
+    if (!fits)
+        return false;
+    convert::GuideState restored;
+    if (!convert::restoreGuideState(*stamp, restored, toText(QFileInfo(pageSetFolder).fileName()), folder))
+        return false;
+    m_guide = std::move(restored);
+    m_program.GuidePath = guidePath;
+    m_program.LastGuideFolder = convert::Text(convert::folderPart(guidePath));
+    m_searchExport->clearSearchHits();
+    convert::FirstPassReport report;
+    report.guideFileName = convert::Text(convert::filePart(guidePath));
+    report.pageSetFolder = m_guide.pageSetFolder;
+    report.FirstPageName = m_guide.FirstPageName;
+    report.PageCount = m_guide.PageCount;
+    report.warningCount = m_guide.sortedWarningCount;
+    firstPassFinished(report);
+    m_pendingFirstAddress.clear();
+    conversionFinished();
+    return true;
+}
+
+bool MainWindow::makeGuideCurrent(const QString& path)
+{
+    if (isCurrentGuide(path))
+        return true;
+    // Pages converted before from this guide, as it stands now, are shown as they are.
+    const convert::Text guidePath = toText(path);
+    const convert::Text folderName = convert::choosePageSetFolderName(m_program, guidePath);
+    if (showPagesOfStamp(path, toQString(convert::pageSetFolderFor(m_program, folderName)), true))
+        return true;
+
+    const convert::Text previous = m_program.GuidePath;
+    m_program.GuidePath = guidePath;
+    m_program.pathFromCommandLine = true;
+    m_keepHistory = true;
+    const convert::RunOutcome outcome = runConversion(false);
+    m_keepHistory = false;
+    if (outcome == convert::RunOutcome::Converted)
+        return true;
+    // The intake has said why; the guide shown stays as it was.
+    m_program.GuidePath = previous;
+    return false;
+}
+
+void MainWindow::showGuideOfFolder(const QString& pageSetFolder)
+{
+    if (pageSetFolder.isEmpty() || pageSetFolder == toQString(m_guide.pageSetFolder))
+        return;
+    const auto guide = m_guideOfFolder.constFind(pageSetFolder);
+    if (guide == m_guideOfFolder.constEnd())
+        return;
+    // The pages as they were shown, even when the guide has changed or gone since; converted again
+    // only when they are gone.
+    if (!showPagesOfStamp(guide.value(), pageSetFolder, false))
+        makeGuideCurrent(guide.value());
+}
+
+void MainWindow::openLinkedGuide(const QString& path, const QString& node, int line)
+{
+    if (!makeGuideCurrent(path))
+        return;
+    convert::Text page;
+    if (node.isEmpty() || !m_guide.nodeTable.lookup(toText(nodeKey(node)), page))
+        page = m_guide.FirstPageName;
+    QString address = pageAddress(toQString(m_guide.pageSetFolder), toQString(page));
+    const bool samePage = isSameLocation(address, m_currentAddress.section(u'#', 0, 0));
+    if (line > 0)
+        address += u'#' + QString::number(line);
+    m_pendingLineAddress = line > 0 ? address : QString();
+    m_pendingLine = line;
+    navigateTo(address);
+    m_view->setFocus();
+    afterEvent();
+    // A line of the page already shown loads nothing.
+    if (samePage)
+        scrollToPendingLine();
+}
+
+void MainWindow::scrollToPendingLine()
+{
+    if (m_pendingLine <= 0 || !isSameLocation(m_pendingLineAddress, m_currentAddress))
+        return;
+    m_page->runJavaScript(scrollToLineScript(m_pendingLine), QWebEngineScript::ApplicationWorld);
+    m_pendingLine = 0;
+    m_pendingLineAddress.clear();
+}
+
+convert::RunOutcome MainWindow::runConversion(bool showFirstPage)
 {
     ++m_conversionDepth;
     if (m_conversionDepth == 1)
         m_pendingFirstAddress.clear();
     convert::RunContext run { m_program, m_guide, *m_userInterface, m_unpacker.get() };
-    convert::ConvertGuide(run);
+    const convert::RunOutcome outcome = convert::ConvertGuide(run);
     --m_conversionDepth;
     if (m_conversionDepth == 0 && m_closeAfterConversion) {
         close();
-        return;
+        return outcome;
     }
     if (m_conversionDepth == 0 && !m_pendingFirstAddress.isEmpty()) {
         // The first page is loaded once the whole run, index page included, has written its files.
-        navigateTo(std::exchange(m_pendingFirstAddress, QString()));
+        const QString first = std::exchange(m_pendingFirstAddress, QString());
+        if (showFirstPage)
+            navigateTo(first);
     }
     afterEvent();
+    return outcome;
 }
 
 void MainWindow::conversionAccepted()
 {
     m_searchExport->clearSearchHits();
     m_guideControlsEnabled = true;
-    m_navigation.conversionAccepted();
-    m_historyWindow->clearLines();
+    if (m_keepHistory) {
+        m_navigation.browseForwardEnabled = true;
+    } else {
+        m_navigation.conversionAccepted();
+        m_historyWindow->clearLines();
+    }
     updateActions();
 }
 
@@ -522,6 +759,7 @@ void MainWindow::firstPassFinished(const convert::FirstPassReport& report)
 
 void MainWindow::conversionFinished()
 {
+    m_guideOfFolder.insert(toQString(m_guide.pageSetFolder), toQString(m_program.GuidePath));
 }
 
 void MainWindow::showGeneratedPage(const QString& path)
@@ -604,7 +842,7 @@ void MainWindow::pageArrived(const QString& title)
     const Navigation::Arrival arrival = m_navigation.pageArrived(m_currentAddress, title);
     setWindowTitle(arrival.windowTitle);
     if (!arrival.historyWindowLine.isEmpty())
-        m_historyWindow->appendLine(arrival.historyWindowLine);
+        m_historyWindow->appendLine(arrival.historyWindowLine, folderOfAddress(m_currentAddress));
     showNavigationState();
     updateActions();
     viewScrolled();
@@ -712,7 +950,12 @@ void MainWindow::copySelection()
 
 void MainWindow::contents()
 {
-    apply(m_navigation.contents());
+    // After a link into another guide, Contents is that guide's first page.
+    QString first;
+    if (!m_guide.pageSetFolder.empty() && !m_history.firstAddress().isEmpty()
+        && folderOfAddress(m_history.firstAddress()) != toQString(m_guide.pageSetFolder))
+        first = pageAddress(toQString(m_guide.pageSetFolder), toQString(m_guide.FirstPageName));
+    apply(m_navigation.contents(first));
 }
 
 void MainWindow::index()
@@ -722,6 +965,9 @@ void MainWindow::index()
 
 void MainWindow::retrace()
 {
+    // The page Retrace goes back to may belong to the guide a link came from.
+    if (m_history.HistoryIndex() >= 1 && m_guide.NodeCount() > 0)
+        showGuideOfFolder(folderOfAddress(m_history.addressPart(m_history.HistoryIndex() - 1)));
     apply(m_navigation.retrace(m_guide.NodeCount(), m_currentAddress));
 }
 
@@ -737,7 +983,14 @@ void MainWindow::browseForward()
 
 void MainWindow::historyLineClicked(const QString& line)
 {
-    apply(m_navigation.historyLineClicked(line, pageSetFolderPath()));
+    // A line of another guide's page opens it in that guide's folder; the shown guide's lines follow
+    // the folder setting as it is now.
+    const QString folder = m_historyWindow->folderOfCurrentLine();
+    const bool isOtherGuide = !folder.isEmpty() && folder != toQString(m_guide.pageSetFolder)
+        && m_guideOfFolder.contains(folder);
+    if (isOtherGuide)
+        showGuideOfFolder(folder);
+    apply(m_navigation.historyLineClicked(line, isOtherGuide ? folder : pageSetFolderPath()));
 }
 
 void MainWindow::toggleWarningsWindow(bool checked)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "conversionrun.h"
 #include "history.h"
 #include "navigation.h"
 #include "state.h"
 #include "userinterface.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -48,6 +50,11 @@ public:
 
     // Converts the guide at path without the file dialog: the command line's first parameter.
     void openGuideFromCommandLine(const QString& path);
+    // A later start of the program handed over its guide (empty: none): the window comes forward and
+    // opens it as from the command line, once no conversion runs and no box waits for the user.
+    void openHandedOverGuide(const QString& path);
+    // A button of a link into another file was pressed (see WebPage::externalLinkClicked).
+    void followExternalLink(const QString& alertMessage, const QString& label);
     // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case; true when a
     // conversion ran.
     bool openDroppedFiles(const QList<QUrl>& urls);
@@ -108,7 +115,22 @@ private:
     void apply(const NavigationRequest& request);
     void navigateTo(const QString& address);
 
-    void runConversion();
+    // showFirstPage: false when the caller shows a page of its own choice (a link's node).
+    convert::RunOutcome runConversion(bool showFirstPage = true);
+    // Makes the guide at path the one shown, from its earlier pages when they are current, else by
+    // converting it; the history stays. False when it could not be converted.
+    bool makeGuideCurrent(const QString& path);
+    // Before a page of another guide is shown again (Retrace, the history window): that guide
+    // becomes the current one. pageSetFolder is the folder the page lies in.
+    void showGuideOfFolder(const QString& pageSetFolder);
+    // Makes the guide at path current from the note and pages in pageSetFolder, without converting:
+    // when its note is complete and names that guide, and with onlyWhenUnchanged also when the guide
+    // has not changed since. False when they cannot be used.
+    bool showPagesOfStamp(const QString& path, const QString& pageSetFolder, bool onlyWhenUnchanged);
+    [[nodiscard]] bool isCurrentGuide(const QString& path) const;
+    void openLinkedGuide(const QString& path, const QString& node, int line);
+    void scrollToPendingLine();
+    void openHandedOverGuides();
     std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
     QString pageSetFolderPath() const;
     void updateAllowedFolders();
@@ -204,6 +226,16 @@ private:
     bool m_guideControlsEnabled = false;
     int m_conversionDepth = 0;
     QString m_pendingFirstAddress;
+    // A link is opening another guide: its conversion keeps the history.
+    bool m_keepHistory = false;
+    // Each PageSet folder shown in this run and the guide it was converted from, so Retrace and the
+    // history window can bring that guide back.
+    QHash<QString, QString> m_guideOfFolder;
+    // A page opened at a line that it may hold no anchor for; scrolled to once it has loaded.
+    QString m_pendingLineAddress;
+    int m_pendingLine = 0;
+    QStringList m_handedOverGuides;
+    bool m_handOverRetryPending = false;
     bool m_exitFlag = false;
     bool m_closeAfterConversion = false;
     bool m_settingsWarningShown = false;

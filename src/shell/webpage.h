@@ -31,19 +31,23 @@ public:
     // The user clicked or pressed a key in the view. A web address is handed to the browser only
     // shortly after that, so a page's script cannot open the browser on its own.
     void noteUserInput();
+    [[nodiscard]] bool followsUserInput() const;
 
 signals:
     // A navigation of the main frame was accepted; its URL is the address now being loaded.
     void navigationAccepted(const QUrl& url);
+    // A button of a link into another file was pressed: its alert's text, and the button's label as
+    // the page shows it (empty when the press came from no button).
+    void externalLinkClicked(const QString& alertMessage, const QString& label);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    // The alerts of links into other files become externalLinkClicked; every other alert is shown.
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
 
 private:
     class RequestGuard;
-
-    [[nodiscard]] bool followsUserInput() const;
 
     Desktop& m_desktop;
     QElapsedTimer m_sinceUserInput;
