@@ -3,10 +3,13 @@
 #include "mainwindow.h"
 #include "programinfo.h"
 #include "qtext.h"
+#include "singleinstance.h"
 #include "startup.h"
 #include "state.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -17,15 +20,38 @@ int main(int argc, char** argv)
     shell::noteLaunchStep("application");
     QApplication::setApplicationName(shell::toQString(convert::ApplicationName));
 
+    // A viewer of this user already runs: it opens the guide, and this process ends before it
+    // touches the work folder that viewer uses.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QString guide = arguments.isEmpty() || arguments.first().isEmpty()
+        ? QString()
+        : QFileInfo(arguments.first()).absoluteFilePath();
+    shell::SingleInstance instance(shell::SingleInstance::defaultSocketPath());
+    switch (instance.claim(guide)) {
+    case shell::SingleInstance::Role::HandedOver:
+        return 0;
+    case shell::SingleInstance::Role::Unanswered:
+        std::fprintf(stderr, "tessarine: a running Tessarine did not answer; %s may open there once it is free\n",
+            guide.isEmpty() ? "the window" : qPrintable(guide));
+        return 1;
+    case shell::SingleInstance::Role::Primary:
+    case shell::SingleInstance::Role::Alone:
+        break;
+    }
+
     convert::ProgramState program;
-    convert::GuideState guide;
+    convert::GuideState guideState;
     shell::prepareProgramState(program, shell::platformStartupFolders());
 
     shell::QtDesktop desktop;
-    const auto window = shell::startViewer(program, guide, desktop, QApplication::arguments().mid(1));
+    // The guide converts while the window and its web engine are being built.
+    const auto window = shell::startViewer(program, guideState, desktop, arguments);
     QObject::connect(window.get(), &shell::MainWindow::pageArrivalHandled, window.get(),
         [] { shell::noteLaunchStep("page arrived"); });
     QObject::connect(window.get(), &shell::MainWindow::exitFinished, &application, &QApplication::quit,
         Qt::QueuedConnection);
+    QObject::connect(&instance, &shell::SingleInstance::guideHandedOver, window.get(),
+        &shell::MainWindow::openHandedOverGuide);
+    instance.serve();
     return QApplication::exec();
 }

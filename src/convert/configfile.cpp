@@ -134,6 +134,19 @@ std::int32_t ConfigFile::readInteger(TextView key, std::int32_t defaultValue) co
     return numericValue32(value);
 }
 
+std::vector<std::pair<Text, Text>> ConfigFile::keysOfGroup() const
+{
+    std::vector<std::pair<Text, Text>> keys;
+    if (m_group < 0)
+        return keys;
+    for (std::size_t i = static_cast<std::size_t>(m_group) + 1; i < m_lines.size(); ++i) {
+        if (m_lines[i].isGroup)
+            break;
+        keys.emplace_back(m_lines[i].name, Text(trimBlanksAndTabsRight(m_lines[i].value)));
+    }
+    return keys;
+}
+
 void ConfigWriter::selectGroup(TextView name)
 {
     m_pendingGroup = Text(name);
@@ -183,6 +196,13 @@ void readConfiguration(ProgramState& program)
     program.ShowWinUaeWindow = numericValue32(file.readString(KeyShowWinUaeWindow, u"0"));
     program.StoreHtmlInTemp = file.readInteger(KeyStoreHtmlInTemp, 0);
     program.LastGuideFolder = file.readString(KeyLastGuideFolder, program.ProgramFolder);
+    program.assigns.clear();
+    if (file.selectGroup(AssignGroup)) {
+        for (auto& [name, folders] : file.keysOfGroup()) {
+            if (!name.empty())
+                program.assigns.push_back({std::move(name), std::move(folders)});
+        }
+    }
 }
 
 bool writeConfiguration(const ProgramState& program)
@@ -194,6 +214,9 @@ bool writeConfiguration(const ProgramState& program)
     writer.writeInteger(KeyShowWinUaeWindow, program.ShowWinUaeWindow);
     writer.writeInteger(KeyStoreHtmlInTemp, program.StoreHtmlInTemp);
     writer.writeString(KeyLastGuideFolder, program.LastGuideFolder);
+    writer.selectGroup(AssignGroup);
+    for (const AssignRow& row : program.assigns)
+        writer.writeString(row.name, row.folders);
     return writer.save(configFilePath(program));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessarine::convert {
@@ -22,6 +23,8 @@ public:
     bool selectGroup(TextView name);
     [[nodiscard]] Text readString(TextView key, TextView defaultValue) const;
     [[nodiscard]] std::int32_t readInteger(TextView key, std::int32_t defaultValue) const;
+    // Every key line of the selected group, key and value, in file order; none without a group.
+    [[nodiscard]] std::vector<std::pair<Text, Text>> keysOfGroup() const;
 
 private:
     struct Line {
@@ -53,13 +56,17 @@ inline constexpr char16_t KeyKickstartPath[] = u"Kickstart .ROM file";
 inline constexpr char16_t KeyShowWinUaeWindow[] = u"Show WinUAE window?";
 inline constexpr char16_t KeyStoreHtmlInTemp[] = u"HTML Stored in Temp";
 inline constexpr char16_t KeyLastGuideFolder[] = u"Last Used .guide Path";
+// A second group, written only when the table has rows, so the file stays the five-key file
+// otherwise. Each key is an assign's name, each value its folders.
+inline constexpr char16_t AssignGroup[] = u"Assigns";
 
 // ProgramFolder + "Tessarine.ini".
 Text configFilePath(const ProgramState& program);
 
-// Start-up: all five settings; the defaults of an unreadable file when it cannot be opened.
+// Start-up: all five settings and the assign table; the defaults of an unreadable file when it
+// cannot be opened.
 void readConfiguration(ProgramState& program);
-// Exit and the settings dialog: the five-key file.
+// Exit and the settings dialog: the five-key file, then the assign table when it has rows.
 bool writeConfiguration(const ProgramState& program);
 // Before an XPK unpacking: the two emulator paths again; kept as they are when the file cannot be
 // opened.

@@ -10,6 +10,7 @@
 #include "pageformat.h"
 #include "pagesetstaging.h"
 #include "pagewriter.h"
+#include "pagesetstamp.h"
 #include "paths.h"
 #include "prescan.h"
 #include "resolution.h"
@@ -62,24 +63,25 @@ void preparePageSetFolder(RunContext& run, const PageSetStaging& staging)
     fs::create_directory(toPath(guide.pageSetFolder), error);
     copyFileReplacing(run.program.DataFolder + page::StylesheetName,
                       guide.pageSetFolder + u'/' + page::StylesheetName);
+    // The folder is claimed before the first page is written; the note says "not complete" until the
+    // run has ended, so a run that stops half-way leaves pages nobody reuses.
+    writePageSetStamp(guide.pageSetFolder, stampOfRun(run.program, guide, false));
 }
 
 // Pages are finished and written on a thread of their own while the guide is converted; the pass
 // ends once every page is complete, since the passes after it read them.
 void runMainPass(RunContext& run)
 {
-    LineFinisher pages(run.program, run.guide.warningList);
+    LineFinisher pages;
     LineReader guide(toPath(run.program.GuidePath));
     Text line;
     do {
         guide.readLine(line);
-        if (isMacroLine(line)) {
-            // The finisher reads the TagTable that a macro adds a row to.
-            pages.wait();
+        if (isMacroLine(line))
             readMacroLine(run, line);
-        }
+        // A node whose end line is missing ends where the next node starts.
         if (isNodeLine(line)) {
-            writeNodePage(run, guide, pages, line);
+            while (isNodeLine(line) && writeNodePage(run, guide, pages, line) == NodePageEnd::NextNode) { }
             if (run.ui.stopRequested())
                 break;
         }
@@ -124,7 +126,7 @@ RunOutcome ConvertGuide(RunContext& run)
     runPrescan(run);
     run.ui.progressStart(u"Loading " + program.SourceLabel, guide.NodeCount());
 
-    guide.PageSetFolderName = pageSetFolderNameFor(program.GuidePath);
+    guide.PageSetFolderName = choosePageSetFolderName(program, program.GuidePath);
     const Text pageSetFolder = pageSetFolderFor(program, guide.PageSetFolderName);
     PageSetStaging staging;
     const bool staged = run.stagePageSet && staging.begin(pageSetFolder);
@@ -144,6 +146,7 @@ RunOutcome ConvertGuide(RunContext& run)
     index.finish();
     if (run.ui.stopRequested())
         return RunOutcome::Stopped;
+    writePageSetStamp(guide.pageSetFolder, stampOfRun(program, guide, true));
 
     if (staged) {
         if (!staging.commit()) {

@@ -2,6 +2,7 @@
 
 #include "conversionrun.h"
 #include "cp1252.h"
+#include "linereader.h"
 #include "linewriter.h"
 #include "orderedwork.h"
 #include "pageformat.h"
@@ -34,13 +35,9 @@ std::vector<Text> headLinesReadBack(const RunContext& run)
         bytes += "\r\n";
         std::size_t position = 0;
         while (position < bytes.size()) {
-            const std::size_t length = scan::findLineEnd(bytes.data() + position, bytes.size() - position);
-            Text& readLine = lines.emplace_back(length, u'\0');
-            scan::decodeBytes(bytes.data() + position, length, readLine.data(), cp1252::kDecode.data());
-            position += length;
-            const char terminator = bytes[position++];
-            if (terminator == '\r' && position < bytes.size() && bytes[position] == '\n')
-                ++position;
+            const std::string_view raw = takeLine(std::string_view(bytes), position);
+            Text& readLine = lines.emplace_back(raw.size(), u'\0');
+            scan::decodeBytes(raw.data(), raw.size(), readLine.data(), cp1252::kDecode.data());
         }
     };
     forEachPageHeadLine(u"<title>" + Text(filePart(run.program.GuidePath)) + u" INDEX</title>", readBack);

@@ -43,29 +43,24 @@ std::size_t openFilesToSpare()
 
 } // namespace
 
-LineFinisher::LineFinisher(const ProgramState& program, WarningList& warnings)
-    : m_program(program)
-    , m_warnings(warnings)
-    , m_openFilesLeft(openFilesToSpare())
-    , m_thread([this] { work(); })
+LineFinisher::LineFinisher()
+    : m_openFilesLeft(openFilesToSpare())
+    , m_buttonMarker(encodeCp1252(page::ButtonMarker))
 {
-    const std::thread::id finisher = m_thread.get_id();
-    m_warnings.setBeforeAdd([this, finisher] {
-        if (std::this_thread::get_id() != finisher)
-            wait();
-    });
 }
 
 LineFinisher::~LineFinisher()
 {
-    handOver();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
+    wait();
+    if (m_thread.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_finisherWoken.notify_all();
+        m_thread.join();
     }
-    m_finisherWoken.notify_all();
-    m_thread.join();
-    m_warnings.setBeforeAdd({});
+    m_page.close();
 }
 
 LineFinisher::Job& LineFinisher::nextJob(Job::Kind kind)
@@ -85,7 +80,7 @@ void LineFinisher::openPage(std::filesystem::path path, Text titleLine)
     handOverIfFull();
 }
 
-void LineFinisher::finishLine(Text& line, const LineFinish& finish)
+void LineFinisher::finishLine(Text& line)
 {
     Job& job = nextJob(Job::Kind::Line);
     m_filling.weight += line.size();
@@ -93,19 +88,6 @@ void LineFinisher::finishLine(Text& line, const LineFinish& finish)
     // anew.
     job.text.swap(line);
     line.clear();
-    job.finish.allSteps = finish.allSteps;
-    job.finish.strayQuoteMarkerOn = finish.strayQuoteMarkerOn;
-    job.finish.anchorsLineNumber = finish.anchorsLineNumber;
-    if (finish.anchorsLineNumber) {
-        job.finish.pageReference = finish.pageReference;
-        job.finish.lineNumber = finish.lineNumber;
-    }
-    job.finish.stepsTaken = finish.stepsTaken;
-    // Creating and writing the pages keeps the finisher's thread in the kernel for a good part of
-    // its time: when it falls behind, this thread takes the first steps of the lines it hands over,
-    // so that both are busy instead of one waiting for the other.
-    if (m_waitingBatches.load(std::memory_order_relaxed) >= kBehindAt)
-        takeStepsBeforeWarnings(m_program, job.finish, job.text);
     handOverIfFull();
 }
 
@@ -141,6 +123,10 @@ void LineFinisher::handOver()
 {
     if (m_filling.count == 0)
         return;
+    // A guide whose pages fit in a batch is written without a thread: starting one would cost more
+    // than its pages, and a folder of small guides pays it once per guide.
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { work(); });
     std::unique_lock lock(m_mutex);
     if (m_waiting.size() >= kMostWaitingBatches) {
         m_converterWaits = true;
@@ -148,7 +134,6 @@ void LineFinisher::handOver()
         m_converterWaits = false;
     }
     m_waiting.push_back(std::move(m_filling));
-    m_waitingBatches.store(m_waiting.size(), std::memory_order_relaxed);
     ++m_handedOver;
     if (m_spare.empty()) {
         m_filling = Batch();
@@ -164,6 +149,10 @@ void LineFinisher::handOver()
 
 void LineFinisher::wait()
 {
+    if (!m_thread.joinable()) {
+        writeBatch(m_filling);
+        return;
+    }
     handOver();
     std::unique_lock lock(m_mutex);
     m_converterWaits = true;
@@ -195,10 +184,43 @@ void LineFinisher::keepButtonLines(LineWriter& page)
     }
 }
 
+void LineFinisher::writeBatch(Batch& batch)
+{
+    for (std::size_t i = 0; i < batch.count; ++i) {
+        Job& job = batch.jobs[i];
+        switch (job.kind) {
+        case Job::Kind::OpenPage: {
+            // Lines are kept only of a page that reads back, the last of m_writtenPages.
+            bool readsBack = false;
+            m_page.openReadingBack(job.path, readsBack);
+            if (readsBack) {
+                m_writtenPages.emplace_back().fileName = fromPath(job.path.filename());
+                m_page.keepLinesHolding(m_buttonMarker);
+            }
+            writePageHead(m_page, job.text);
+            m_page.writeLine(page::StartDataMarker);
+            break;
+        }
+        case Job::Kind::Line:
+            m_page.writeLine(job.text);
+            break;
+        case Job::Kind::Bytes:
+            m_page.writeBytes(std::string_view(batch.bytes).substr(job.bytesStart, job.bytesLength));
+            break;
+        case Job::Kind::ClosePage:
+            if (m_page.isOpen())
+                writePageFooter(m_page);
+            keepButtonLines(m_page);
+            break;
+        }
+    }
+    batch.count = 0;
+    batch.bytes.clear();
+    batch.weight = 0;
+}
+
 void LineFinisher::work()
 {
-    LineWriter page;
-    const std::string buttonMarker = encodeCp1252(page::ButtonMarker);
     for (;;) {
         std::unique_lock lock(m_mutex);
         m_finisherWaits = true;
@@ -208,44 +230,12 @@ void LineFinisher::work()
             break;
         Batch batch = std::move(m_waiting.front());
         m_waiting.pop_front();
-        m_waitingBatches.store(m_waiting.size(), std::memory_order_relaxed);
         const bool roomForConverter = m_converterWaits && m_waiting.size() <= kBehindAt;
         lock.unlock();
         if (roomForConverter)
             m_converterWoken.notify_one();
 
-        for (std::size_t i = 0; i < batch.count; ++i) {
-            Job& job = batch.jobs[i];
-            switch (job.kind) {
-            case Job::Kind::OpenPage: {
-                // Lines are kept only of a page that reads back, the last of m_writtenPages.
-                bool readsBack = false;
-                page.openReadingBack(job.path, readsBack);
-                if (readsBack) {
-                    m_writtenPages.emplace_back().fileName = fromPath(job.path.filename());
-                    page.keepLinesHolding(buttonMarker);
-                }
-                writePageHead(page, job.text);
-                page.writeLine(page::StartDataMarker);
-                break;
-            }
-            case Job::Kind::Line:
-                finishBodyLine(m_program, m_warnings, job.finish, job.text);
-                page.writeLine(job.text);
-                break;
-            case Job::Kind::Bytes:
-                page.writeBytes(std::string_view(batch.bytes).substr(job.bytesStart, job.bytesLength));
-                break;
-            case Job::Kind::ClosePage:
-                if (page.isOpen())
-                    writePageFooter(page);
-                keepButtonLines(page);
-                break;
-            }
-        }
-        batch.count = 0;
-        batch.bytes.clear();
-        batch.weight = 0;
+        writeBatch(batch);
 
         lock.lock();
         m_spare.push_back(std::move(batch));
@@ -255,7 +245,6 @@ void LineFinisher::work()
         if (allFinished)
             m_converterWoken.notify_one();
     }
-    page.close();
 }
 
 } // namespace tessarine::convert

@@ -10,6 +10,29 @@
 
 namespace tessarine::convert {
 
+// The line of text held in memory that starts at `position`, split as LineReader splits a file:
+// it ends at LF, CR, CR LF or NUL, or at the end of the text. `position` moves past the line's end.
+// Call while `position` is below the text's size.
+template <typename Char>
+std::basic_string_view<Char> takeLine(std::basic_string_view<Char> text, std::size_t& position)
+{
+    const std::size_t start = position;
+    std::size_t end = start;
+    if constexpr (sizeof(Char) == 1) {
+        end += scan::findLineEnd(text.data() + start, text.size() - start);
+    } else {
+        while (end < text.size() && text[end] != Char('\n') && text[end] != Char('\r') && text[end] != Char(0))
+            ++end;
+    }
+    position = end;
+    if (position < text.size()) {
+        const Char terminator = text[position++];
+        if (terminator == Char('\r') && position < text.size() && text[position] == Char('\n'))
+            ++position;
+    }
+    return text.substr(start, end - start);
+}
+
 // Reads Windows-1252 text line by line, the way every stage of the converter reads its files.
 // A line ends at LF, at CR, at CR LF (both taken) or at a NUL byte (taken, not kept); the end of the
 // file ends the last line. Loops read a line, use it, and then ask atEnd(): a read when no byte is

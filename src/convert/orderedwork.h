@@ -9,8 +9,8 @@
 
 namespace tessarine::convert {
 
-// Runs work(i, worker, result) for the items 0 to count-1 on this thread and one more, each item
-// once, and report(i, result) on this thread for every item in order, so what the items give comes
+// Runs work(i, worker, result) for the items 0 to count-1 on this thread and one more (up to four
+// items on this thread alone), each item once, and report(i, result) on this thread for every item in order, so what the items give comes
 // out as one thread would have given it. Each thread has a Worker of its own, made by makeWorker().
 // At most kItemsAhead results wait to be reported, so memory stays bounded whatever the count.
 // `work` must be safe to run on both threads at once; `report` runs on this thread only.
@@ -18,8 +18,19 @@ template <typename Result, typename MakeWorker, typename Work, typename Report>
 void forEachInOrderOnTwoThreads(std::size_t count, MakeWorker makeWorker, Work work, Report report)
 {
     constexpr std::size_t kItemsAhead = 16;
+    // A second thread costs more to start than a few items take: a small guide's pages, say.
+    constexpr std::size_t kItemsOnThisThreadAlone = 4;
     if (count == 0)
         return;
+    if (count <= kItemsOnThisThreadAlone) {
+        auto worker = makeWorker();
+        for (std::size_t item = 0; item < count; ++item) {
+            Result result {};
+            work(item, worker, result);
+            report(item, result);
+        }
+        return;
+    }
     std::vector<Result> results(kItemsAhead);
     std::vector<bool> done(kItemsAhead, false);
     std::mutex mutex;

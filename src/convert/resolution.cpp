@@ -411,14 +411,7 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
     std::size_t position = 0;
     while (position < bytes.size()) {
         const std::size_t lineStart = position;
-        const std::size_t length = scan::findLineEnd(bytes.data() + position, bytes.size() - position);
-        const std::string_view raw(bytes.data() + position, length);
-        position += length;
-        if (position < bytes.size()) {
-            const char terminator = bytes[position++];
-            if (terminator == '\r' && position < bytes.size() && bytes[position] == '\n')
-                ++position;
-        }
+        const std::string_view raw = takeLine(std::string_view(bytes), position);
         if (placer.anchorBefore(raw == kStartMarkerBytes, raw == kEndMarkerBytes, anchor)) {
             if (!tailStarted) {
                 tailStarted = true;
@@ -433,8 +426,8 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
             tail += "\r\n";
         }
         if (scanner != nullptr && raw.find(kButtonMarkerBytes) != std::string_view::npos) {
-            line.resize(length);
-            scan::decodeBytes(raw.data(), length, line.data(), cp1252::kDecode.data());
+            line.resize(raw.size());
+            scan::decodeBytes(raw.data(), raw.size(), line.data(), cp1252::kDecode.data());
             scanner->scanLine(line);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "macros.h"
 #include "tables.h"
 #include "tagtable.h"
 #include "text.h"
@@ -12,6 +13,14 @@
 // explicitly, so two conversions in one process share only what the program shares on purpose: the
 // TagTable with its macro rows, the folders and the settings.
 namespace tessarine::convert {
+
+// One row of the assign table. folders holds one or more folders, separated by ';'.
+struct AssignRow {
+    Text name;
+    Text folders;
+
+    friend bool operator==(const AssignRow&, const AssignRow&) = default;
+};
 
 struct ProgramState {
     // Folders, each ending in '/'. ProgramFolder holds the PageSet folders by default; DataFolder
@@ -26,6 +35,9 @@ struct ProgramState {
     std::int32_t ShowWinUaeWindow = 0;
     std::int32_t StoreHtmlInTemp = 0;
     Text LastGuideFolder;
+    // The "Assigns" group: Amiga volumes and assigns as guides name them in links ("Help:",
+    // "Locale:Help/") and the folders of this machine they stand for.
+    std::vector<AssignRow> assigns;
 
     std::int32_t RemoveBadChars = 0;
 
@@ -40,31 +52,6 @@ struct ProgramState {
     Text XpkPackerId;
 
     TagTable tagTable;
-};
-
-// What the link conversion of a body line keeps while it works on the line. Emptied after every
-// written line; a line that is dropped or ends the node mid-way leaves it for the next line, and the
-// stray-quote flag is only ever overwritten (by each button).
-struct LinkState {
-    Text label;
-    Text previousLabel;
-    Text labelText;
-    Text linkHead;
-    Text scanCopy;
-    Text target;
-    Text pageReference;
-    bool strayQuoteMarkerOn = false;
-
-    void emptyForNextLine()
-    {
-        label.clear();
-        previousLabel.clear();
-        labelText.clear();
-        linkHead.clear();
-        scanCopy.clear();
-        target.clear();
-        pageReference.clear();
-    }
 };
 
 // One row of the index work file's entries: the sort key (the label) and the whole line.
@@ -139,8 +126,7 @@ struct GuideState {
 
     std::vector<Text> ButtonRefList;
     bool LineRefsPresent = false;
-    Text PendingLineNumber;
-    LinkState linkState;
+    GuideMacros macros;
 
     std::vector<IndexEntry> IndexEntryList;
     // The pages this conversion created as regular files that read back, in the order they were

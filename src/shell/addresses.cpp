@@ -84,11 +84,6 @@ int pageNumberFromFilePart(const QString& address)
     return pageNumberOfPiece(filePartOfAddress(address));
 }
 
-int pageNumberFromLastNine(const QString& address)
-{
-    return pageNumberOfPiece(address.right(9));
-}
-
 QString pageFileName(int pageNumber)
 {
     return toQString(convert::fourDigits(pageNumber)) + QStringLiteral(".html");

@@ -32,10 +32,9 @@ QString filePartOfAddress(const QString& address);
 // The number of a piece of an address: ".html" removed, then the decimal number at its start
 // (blanks and tabs skipped, a sign allowed, 0 when there is no digit).
 int pageNumberOfPiece(const QString& piece);
-// The number from the file part (loop refresh and Retrace).
+// The number from the file part, whatever follows the page's name: "0003.html#413" is page 3 for
+// the counter, the page arrival, Retrace and the Browse buttons alike.
 int pageNumberFromFilePart(const QString& address);
-// The number from the last 9 characters (page arrival and the Browse buttons).
-int pageNumberFromLastNine(const QString& address);
 
 // "0012.html" for 12.
 QString pageFileName(int pageNumber);

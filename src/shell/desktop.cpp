@@ -37,6 +37,11 @@ void QtDesktop::openExternally(const QUrl& url)
         qCInfo(lcDesktop) << "the desktop could not open" << url.toDisplayString();
 }
 
+bool QtDesktop::openDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 bool QtDesktop::choosePrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);

@@ -28,6 +28,13 @@ public:
     // Web addresses go to the web browser, local files to their default program; nothing is reported
     // when it fails.
     virtual void openExternally(const QUrl& url) = 0;
+    // A local file that is not a guide, for the program the desktop opens its kind with; false when
+    // none could be started.
+    virtual bool openDocument(const QString& path)
+    {
+        openExternally(QUrl::fromLocalFile(path));
+        return true;
+    }
     // The print dialog for a page that asked to be printed; false when cancelled. On true the printer
     // is set up as the user chose and the page is printed on it.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
@@ -43,6 +50,7 @@ public:
     QString chooseOpenFile(
         QWidget* parent, const QString& title, const QString& startFolder, const QString& filter) override;
     void openExternally(const QUrl& url) override;
+    bool openDocument(const QString& path) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     std::optional<PrintScope> choosePrintScope(QWidget* parent) override;
 };

@@ -24,9 +24,16 @@ HistoryWindow::HistoryWindow(QWidget* mainWindow)
     connect(m_list, &QListWidget::itemActivated, this, &HistoryWindow::takeItem);
 }
 
-void HistoryWindow::appendLine(const QString& line)
+void HistoryWindow::appendLine(const QString& line, const QString& pageSetFolder)
 {
-    m_list->addItem(line);
+    auto* item = new QListWidgetItem(line, m_list);
+    item->setData(Qt::UserRole, pageSetFolder);
+}
+
+QString HistoryWindow::folderOfCurrentLine() const
+{
+    const QListWidgetItem* item = m_list->currentItem();
+    return item != nullptr ? item->data(Qt::UserRole).toString() : QString();
 }
 
 void HistoryWindow::clearLines()

@@ -14,7 +14,10 @@ class HistoryWindow : public QWidget {
 public:
     explicit HistoryWindow(QWidget* mainWindow);
 
-    void appendLine(const QString& line);
+    // pageSetFolder: the folder of the page the line stands for.
+    void appendLine(const QString& line, const QString& pageSetFolder = {});
+    // The folder of the line clicked or activated last; empty when it has none.
+    [[nodiscard]] QString folderOfCurrentLine() const;
     void clearLines();
     [[nodiscard]] QStringList lines() const;
     [[nodiscard]] QListWidget* list() const { return m_list; }

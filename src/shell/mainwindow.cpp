@@ -5,16 +5,18 @@
 #include "configfile.h"
 #include "conversionrun.h"
 #include "desktop.h"
+#include "externallink.h"
 #include "fonts.h"
 #include "historywindow.h"
 #include "hithighlighter.h"
 #include "infoboxes.h"
-#include "launchtiming.h"
 #include "inputblocker.h"
+#include "launchtiming.h"
 #include "pageprinter.h"
+#include "pagesetstamp.h"
 #include "paths.h"
-#include "progresswindow.h"
 #include "platformfolders.h"
+#include "progresswindow.h"
 #include "programinfo.h"
 #include "qtext.h"
 #include "search.h"
@@ -44,14 +46,15 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace tessarine::shell {
@@ -109,6 +112,54 @@ namespace {
     {
         auto* widget = qobject_cast<QWidget*>(object);
         return widget != nullptr && widget->window() == window;
+    }
+
+    // The folder a page address lies in; empty for other addresses.
+    QString folderOfAddress(const QString& address)
+    {
+        const QUrl url = urlFromAddress(address);
+        return url.isLocalFile() ? QFileInfo(url.toLocalFile()).path() : QString();
+    }
+
+    // A node name in the NodeTable's key form: no blanks, lower case, "´" for an apostrophe.
+    QString nodeKey(const QString& node)
+    {
+        QString key = node.toLower();
+        key.remove(u' ');
+        key.replace(u'\'', QChar(0x00B4));
+        return key;
+    }
+
+    // Puts a mark before body line `line` of the page and scrolls it to the top, as the anchor of a
+    // link into the same guide would. Body lines count from the line after the start-of-data
+    // marker; the anchor lines the converter put in are no body lines.
+    QString scrollToLineScript(int line)
+    {
+        return QStringLiteral(R"((function (line) {
+  var named = document.getElementsByName(String(line));
+  if (named.length > 0) { named[0].scrollIntoView(); return true; }
+  var anchorsBefore = 0;
+  document.querySelectorAll('a[name]').forEach(function (a) { if (Number(a.name) < line) ++anchorsBefore; });
+  var breaks = line + anchorsBefore;
+  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_COMMENT | NodeFilter.SHOW_TEXT);
+  var started = false;
+  for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (!started) { started = node.nodeType === Node.COMMENT_NODE && node.data.trim() === 'Start actual data'; continue; }
+    if (node.nodeType !== Node.TEXT_NODE) continue;
+    var text = node.data;
+    for (var at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+      if (--breaks > 0) continue;
+      var mark = document.createElement('span');
+      mark.id = 'tessarine-line';
+      var rest = node.splitText(at + 1);
+      rest.parentNode.insertBefore(mark, rest);
+      mark.scrollIntoView();
+      return true;
+    }
+  }
+  return false;
+})(%1))")
+            .arg(line);
     }
 
 } // namespace
@@ -224,7 +275,8 @@ void MainWindow::createActions()
     m_openAction->setIconText(QStringLiteral("Open File..."));
     m_saveTextAction = makeAction(QStringLiteral("saveTextAction"),
         QStringLiteral("Save as single textfile..."), [this] { m_searchExport->exportGuide(0); });
-    m_printAction = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."), &MainWindow::printCommand);
+    m_printAction
+        = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."), &MainWindow::printCommand);
     m_quitAction = makeAction(QStringLiteral("quitAction"), QStringLiteral("Quit"), &MainWindow::quit);
 
     m_removeBadCharsAction = new QAction(QStringLiteral("Remove Bad Chars (slower loading) ON/OFF"), this);
@@ -389,11 +441,17 @@ void MainWindow::createWebView(QWidget* area)
     connect(m_page, &QWebEnginePage::loadingChanged, this, &MainWindow::viewLoadingChanged);
     connect(m_page, &QWebEnginePage::scrollPositionChanged, this, &MainWindow::viewScrolled);
     connect(m_page, &QWebEnginePage::printRequested, this, &MainWindow::printRequested);
+    connect(m_page, &WebPage::externalLinkClicked, this, &MainWindow::followExternalLink);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            scrollToPendingLine();
+    });
     m_hitHighlighter = new HitHighlighter(m_page, this);
     m_pagePrinter = new PagePrinter(m_view, this);
     connect(m_pagePrinter, &PagePrinter::finished, this, [this](bool success, const QString& target) {
         if (!success)
-            m_desktop.showMessage(this, QStringLiteral("Error!"), QStringLiteral("The page could not be printed to:\n") + target);
+            m_desktop.showMessage(
+                this, QStringLiteral("Error!"), QStringLiteral("The page could not be printed to:\n") + target);
         emit printFinished(success, target);
     });
     // Queued: the page is still deciding on the link when it reports it.
@@ -504,7 +562,7 @@ void MainWindow::openGuideFromCommandLine(const QString& path)
     convert::ProgramState run = m_program;
     run.GuidePath = toText(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
     run.pathFromCommandLine = true;
-    runConversion(run);
+    runConversion(run, AfterConversion());
 }
 
 bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
@@ -517,13 +575,206 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
     convert::ProgramState run = m_program;
     run.GuidePath = toText(name);
     run.pathFromDrop = true;
-    runConversion(run);
+    runConversion(run, AfterConversion());
     return true;
 }
 
 void MainWindow::openWithDialog()
 {
-    runConversion(m_program);
+    runConversion(m_program, AfterConversion());
+}
+
+void MainWindow::openHandedOverGuide(const QString& path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A box that waits for the user stays above the window it blocks.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (path.isEmpty())
+        return;
+    m_handedOverGuides.append(path);
+    openHandedOverGuides();
+}
+
+void MainWindow::openHandedOverGuides()
+{
+    // A hand-over arrives through the event loop, which also turns under a conversion's progress
+    // window and under every box that waits for the user; the guide opens once they are done.
+    if (isConverting() || QApplication::activeModalWidget() != nullptr) {
+        if (!m_handOverRetryPending) {
+            m_handOverRetryPending = true;
+            QTimer::singleShot(250, this, [this] {
+                m_handOverRetryPending = false;
+                openHandedOverGuides();
+            });
+        }
+        return;
+    }
+    while (!m_handedOverGuides.isEmpty())
+        openGuideFromCommandLine(m_handedOverGuides.takeFirst());
+}
+
+void MainWindow::followExternalLink(const QString& alertMessage, const QString& label)
+{
+    if (isConverting() || m_program.GuidePath.empty())
+        return;
+    LinkContext context;
+    context.guidePath = toQString(m_program.GuidePath);
+    context.pageNumber = pageNumberFromFilePart(m_currentAddress);
+    for (const convert::AssignRow& row : m_program.assigns)
+        context.assigns.append({ toQString(row.name), assignFolderList(toQString(row.folders)) });
+    const std::optional<LinkDecision> decision = decideExternalLink(alertMessage, label, context);
+    if (!decision)
+        return;
+    switch (decision->kind) {
+    case LinkDecision::Kind::Refuse:
+        m_desktop.showMessage(this, decision->title, decision->text);
+        return;
+    case LinkDecision::Kind::OpenDocument:
+        // As with web addresses, only a user's click hands a file to another program.
+        if (!m_page->followsUserInput()) {
+            qCInfo(lcMainWindow) << "refused to open" << decision->file << "without a click";
+            return;
+        }
+        if (!m_desktop.openDocument(decision->file))
+            m_desktop.showMessage(this, decision->title, decision->text);
+        return;
+    case LinkDecision::Kind::OpenGuide:
+        openLinkedGuide(decision->file, decision->node, decision->line);
+        return;
+    }
+}
+
+bool MainWindow::isCurrentGuide(const QString& path) const
+{
+    if (m_guide.pageSetFolder.empty() || m_program.GuidePath.empty())
+        return false;
+    const QString current = toQString(m_program.GuidePath);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return (!canonical.isEmpty() && canonical == QFileInfo(current).canonicalFilePath())
+        || QFileInfo(path).absoluteFilePath() == QFileInfo(current).absoluteFilePath();
+}
+
+bool MainWindow::showPagesOfStamp(const QString& path, const QString& pageSetFolder, bool onlyWhenUnchanged)
+{
+    const convert::Text guidePath = toText(path);
+    const convert::Text folder = toText(pageSetFolder);
+    const std::optional<convert::PageSetStamp> stamp = convert::readPageSetStamp(folder);
+    if (!stamp || !stamp->complete)
+        return false;
+    const QString owner = toQString(stamp->source.path);
+    const bool namesGuide
+        = owner == QFileInfo(path).absoluteFilePath() || owner == QFileInfo(path).canonicalFilePath();
+    const bool fits = onlyWhenUnchanged ? convert::isStampCurrent(*stamp, m_program, guidePath) : namesGuide;
+    if (!fits)
+        return false;
+    convert::GuideState restored;
+    if (!convert::restoreGuideState(*stamp, restored, toText(QFileInfo(pageSetFolder).fileName()), folder))
+        return false;
+    m_guide = std::move(restored);
+    m_program.GuidePath = guidePath;
+    m_program.LastGuideFolder = convert::Text(convert::folderPart(guidePath));
+    m_searchExport->clearSearchHits();
+    convert::FirstPassReport report;
+    report.guideFileName = convert::Text(convert::filePart(guidePath));
+    report.pageSetFolder = m_guide.pageSetFolder;
+    report.FirstPageName = m_guide.FirstPageName;
+    report.PageCount = m_guide.PageCount;
+    report.warningCount = m_guide.sortedWarningCount;
+    firstPassFinished(report);
+    m_pendingFirstAddress.clear();
+    conversionFinished();
+    return true;
+}
+
+void MainWindow::makeGuideCurrent(const QString& path, std::function<void(bool)> then)
+{
+    if (isCurrentGuide(path)) {
+        then(true);
+        return;
+    }
+    // Pages converted before from this guide, as it stands now, are shown as they are.
+    const convert::Text guidePath = toText(path);
+    const convert::Text folderName = convert::choosePageSetFolderName(m_program, guidePath);
+    if (showPagesOfStamp(path, toQString(convert::pageSetFolderFor(m_program, folderName)), true)) {
+        then(true);
+        return;
+    }
+    if (isConverting())
+        return;
+
+    convert::ProgramState run = m_program;
+    run.GuidePath = guidePath;
+    run.pathFromCommandLine = true;
+    // The caller shows a page of its own choice, and the history stays; when the intake refuses the
+    // guide it says why, and the guide shown stays as it was.
+    AfterConversion after;
+    after.showFirstPage = false;
+    after.keepHistory = true;
+    after.keepProgramUnlessConverted = true;
+    after.then = std::move(then);
+    runConversion(run, std::move(after));
+}
+
+void MainWindow::showGuideOfFolder(const QString& pageSetFolder, std::function<void()> then)
+{
+    if (pageSetFolder.isEmpty() || pageSetFolder == toQString(m_guide.pageSetFolder)) {
+        then();
+        return;
+    }
+    const auto guide = m_guideOfFolder.constFind(pageSetFolder);
+    if (guide == m_guideOfFolder.constEnd()) {
+        then();
+        return;
+    }
+    // The pages as they were shown, even when the guide has changed or gone since; converted again
+    // only when they are gone.
+    if (showPagesOfStamp(guide.value(), pageSetFolder, false)) {
+        then();
+        return;
+    }
+    makeGuideCurrent(guide.value(), [then = std::move(then)](bool) { then(); });
+}
+
+void MainWindow::openLinkedGuide(const QString& path, const QString& node, int line)
+{
+    makeGuideCurrent(path, [this, node, line](bool isCurrent) {
+        if (isCurrent)
+            showLinkedNode(node, line);
+    });
+}
+
+void MainWindow::showLinkedNode(const QString& node, int line)
+{
+    convert::Text page;
+    if (node.isEmpty() || !m_guide.nodeTable.lookup(toText(nodeKey(node)), page))
+        page = m_guide.FirstPageName;
+    QString address = pageAddress(toQString(m_guide.pageSetFolder), toQString(page));
+    const bool samePage = isSameLocation(address, m_currentAddress.section(u'#', 0, 0));
+    if (line > 0)
+        address += u'#' + QString::number(line);
+    m_pendingLineAddress = line > 0 ? address : QString();
+    m_pendingLine = line;
+    navigateTo(address);
+    m_view->setFocus();
+    afterEvent();
+    // A line of the page already shown loads nothing.
+    if (samePage)
+        scrollToPendingLine();
+}
+
+void MainWindow::scrollToPendingLine()
+{
+    if (m_pendingLine <= 0 || !isSameLocation(m_pendingLineAddress, m_currentAddress))
+        return;
+    m_page->runJavaScript(scrollToLineScript(m_pendingLine), QWebEngineScript::ApplicationWorld);
+    m_pendingLine = 0;
+    m_pendingLineAddress.clear();
 }
 
 bool MainWindow::isConverting() const
@@ -539,12 +790,13 @@ void MainWindow::stopConversion()
     m_conversion->requestStop();
 }
 
-void MainWindow::runConversion(const convert::ProgramState& run)
+void MainWindow::runConversion(const convert::ProgramState& run, AfterConversion after)
 {
     // The run changes its own copy of the program's state (the guide's path, the last folder, the
     // macros); the window takes it over when the run has ended, unless it was stopped.
     if (!m_conversion->start(run))
         return;
+    m_afterConversion = std::move(after);
     m_pendingFirstAddress.clear();
     m_inputBlocker->install();
 }
@@ -555,12 +807,16 @@ void MainWindow::takeConversionResult()
     m_inputBlocker->remove();
     m_userInterface->progressClose();
     BackgroundConversion::Result result = m_conversion->takeResult();
+    AfterConversion after = std::exchange(m_afterConversion, AfterConversion());
+    const bool converted = result.outcome == convert::RunOutcome::Converted;
     switch (result.outcome) {
     case convert::RunOutcome::Converted:
         m_program = std::move(result.program);
         m_guide = std::move(result.guide);
+        m_keepHistory = after.keepHistory;
         if (result.accepted)
             conversionAccepted();
+        m_keepHistory = false;
         if (result.firstPassReport) {
             // The report named the staging folder the pages were written to; they are in place now.
             result.firstPassReport->pageSetFolder = m_guide.pageSetFolder;
@@ -572,7 +828,8 @@ void MainWindow::takeConversionResult()
     case convert::RunOutcome::NoFileChosen:
     case convert::RunOutcome::Rejected:
         // The guide shown stays; the program keeps what the run noted of the file it refused.
-        m_program = std::move(result.program);
+        if (!after.keepProgramUnlessConverted)
+            m_program = std::move(result.program);
         break;
     case convert::RunOutcome::Stopped:
     case convert::RunOutcome::NotPutInPlace:
@@ -584,11 +841,13 @@ void MainWindow::takeConversionResult()
         close();
         return;
     }
-    if (!m_pendingFirstAddress.isEmpty()) {
-        // The first page is loaded once the whole run, index page included, has written its files.
-        navigateTo(std::exchange(m_pendingFirstAddress, QString()));
-    }
+    // The first page is loaded once the whole run, index page included, has written its files.
+    const QString first = std::exchange(m_pendingFirstAddress, QString());
+    if (!first.isEmpty() && after.showFirstPage)
+        navigateTo(first);
     afterEvent();
+    if (after.then && result.outcome != convert::RunOutcome::Stopped)
+        after.then(converted);
     emit conversionEnded();
 }
 
@@ -596,8 +855,12 @@ void MainWindow::conversionAccepted()
 {
     m_searchExport->clearSearchHits();
     m_guideControlsEnabled = true;
-    m_navigation.conversionAccepted();
-    m_historyWindow->clearLines();
+    if (m_keepHistory) {
+        m_navigation.browseForwardEnabled = true;
+    } else {
+        m_navigation.conversionAccepted();
+        m_historyWindow->clearLines();
+    }
     updateActions();
 }
 
@@ -617,6 +880,7 @@ void MainWindow::firstPassFinished(const convert::FirstPassReport& report)
 
 void MainWindow::conversionFinished()
 {
+    m_guideOfFolder.insert(toQString(m_guide.pageSetFolder), toQString(m_program.GuidePath));
 }
 
 void MainWindow::showGeneratedPage(const QString& path)
@@ -695,7 +959,7 @@ void MainWindow::pageArrived(const QString& title)
     const Navigation::Arrival arrival = m_navigation.pageArrived(m_currentAddress, title);
     setWindowTitle(arrival.windowTitle);
     if (!arrival.historyWindowLine.isEmpty())
-        m_historyWindow->appendLine(arrival.historyWindowLine);
+        m_historyWindow->appendLine(arrival.historyWindowLine, folderOfAddress(m_currentAddress));
     showNavigationState();
     updateActions();
     viewScrolled();
@@ -836,7 +1100,12 @@ void MainWindow::copySelection()
 
 void MainWindow::contents()
 {
-    apply(m_navigation.contents());
+    // After a link into another guide, Contents is that guide's first page.
+    QString first;
+    if (!m_guide.pageSetFolder.empty() && !m_history.firstAddress().isEmpty()
+        && folderOfAddress(m_history.firstAddress()) != toQString(m_guide.pageSetFolder))
+        first = pageAddress(toQString(m_guide.pageSetFolder), toQString(m_guide.FirstPageName));
+    apply(m_navigation.contents(first));
 }
 
 void MainWindow::index()
@@ -846,7 +1115,13 @@ void MainWindow::index()
 
 void MainWindow::retrace()
 {
-    apply(m_navigation.retrace(m_guide.NodeCount(), m_currentAddress));
+    // The page Retrace goes back to may belong to the guide a link came from; that guide may have to
+    // be converted again first.
+    const auto goBack = [this] { apply(m_navigation.retrace(m_guide.NodeCount(), m_currentAddress)); };
+    if (m_history.HistoryIndex() >= 1 && m_guide.NodeCount() > 0)
+        showGuideOfFolder(folderOfAddress(m_history.addressPart(m_history.HistoryIndex() - 1)), goBack);
+    else
+        goBack();
 }
 
 void MainWindow::browseBack()
@@ -861,7 +1136,18 @@ void MainWindow::browseForward()
 
 void MainWindow::historyLineClicked(const QString& line)
 {
-    apply(m_navigation.historyLineClicked(line, pageSetFolderPath()));
+    // A line of another guide's page opens it in that guide's folder; the shown guide's lines follow
+    // the folder setting as it is now.
+    const QString folder = m_historyWindow->folderOfCurrentLine();
+    const bool isOtherGuide = !folder.isEmpty() && folder != toQString(m_guide.pageSetFolder)
+        && m_guideOfFolder.contains(folder);
+    const auto goThere = [this, line, folder, isOtherGuide] {
+        apply(m_navigation.historyLineClicked(line, isOtherGuide ? folder : pageSetFolderPath()));
+    };
+    if (isOtherGuide)
+        showGuideOfFolder(folder, goThere);
+    else
+        goThere();
 }
 
 void MainWindow::toggleWarningsWindow(bool checked)

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "conversionrun.h"
 #include "history.h"
 #include "navigation.h"
 #include "state.h"
 #include "userinterface.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -59,6 +62,11 @@ public:
     // Converts the guide at path without the file dialog: the command line's first parameter. The
     // conversion runs on; conversionEnded() says when it is over.
     void openGuideFromCommandLine(const QString& path);
+    // A later start of the program handed over its guide (empty: none): the window comes forward and
+    // opens it as from the command line, once no conversion runs and no box waits for the user.
+    void openHandedOverGuide(const QString& path);
+    // A button of a link into another file was pressed (see WebPage::externalLinkClicked).
+    void followExternalLink(const QString& alertMessage, const QString& label);
     // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case; true when a
     // conversion started.
     bool openDroppedFiles(const QList<QUrl>& urls);
@@ -127,8 +135,36 @@ private:
     void apply(const NavigationRequest& request);
     void navigateTo(const QString& address);
 
-    void runConversion(const convert::ProgramState& run);
+    // What the window does when a run it started has ended.
+    struct AfterConversion {
+        // False when the caller shows a page of its own choice (a link's node).
+        bool showFirstPage = true;
+        // A link is opening another guide: the history stays.
+        bool keepHistory = false;
+        // The program's state is taken over only from a run that converted (a link's guide the
+        // intake refused leaves the guide shown, and its path, as they were).
+        bool keepProgramUnlessConverted = false;
+        // Called with true when the run converted; not called when it was stopped.
+        std::function<void(bool)> then;
+    };
+    void runConversion(const convert::ProgramState& run, AfterConversion after);
     void takeConversionResult();
+    // Makes the guide at path the one shown, from its earlier pages when they are current, else by
+    // converting it (the history stays); then calls `then` with whether it became the one shown.
+    void makeGuideCurrent(const QString& path, std::function<void(bool)> then);
+    // Before a page of another guide is shown again (Retrace, the history window): that guide
+    // becomes the current one, then `then` shows the page. pageSetFolder is the folder the page lies
+    // in.
+    void showGuideOfFolder(const QString& pageSetFolder, std::function<void()> then);
+    // Makes the guide at path current from the note and pages in pageSetFolder, without converting:
+    // when its note is complete and names that guide, and with onlyWhenUnchanged also when the guide
+    // has not changed since. False when they cannot be used.
+    bool showPagesOfStamp(const QString& path, const QString& pageSetFolder, bool onlyWhenUnchanged);
+    [[nodiscard]] bool isCurrentGuide(const QString& path) const;
+    void openLinkedGuide(const QString& path, const QString& node, int line);
+    void showLinkedNode(const QString& node, int line);
+    void scrollToPendingLine();
+    void openHandedOverGuides();
     std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
     QString pageSetFolderPath() const;
     void updateAllowedFolders();
@@ -185,6 +221,7 @@ private:
     // Made after the unpacker, which its thread uses, and so gone before it.
     BackgroundConversion* m_conversion = nullptr;
     InputBlocker* m_inputBlocker = nullptr;
+    AfterConversion m_afterConversion;
 
     History m_history;
     Navigation m_navigation { m_history };
@@ -235,6 +272,16 @@ private:
     bool m_arrivalDone = true;
     bool m_guideControlsEnabled = false;
     QString m_pendingFirstAddress;
+    // While the window takes over a run a link started: the history stays.
+    bool m_keepHistory = false;
+    // Each PageSet folder shown in this run and the guide it was converted from, so Retrace and the
+    // history window can bring that guide back.
+    QHash<QString, QString> m_guideOfFolder;
+    // A page opened at a line that it may hold no anchor for; scrolled to once it has loaded.
+    QString m_pendingLineAddress;
+    int m_pendingLine = 0;
+    QStringList m_handedOverGuides;
+    bool m_handOverRetryPending = false;
     bool m_exitFlag = false;
     bool m_closeAfterConversion = false;
     bool m_settingsWarningShown = false;

@@ -71,7 +71,7 @@ Navigation::Arrival Navigation::pageArrived(const QString& address, const QStrin
     arrival.historyWindowLine = recorded.windowLine;
 
     addressField = AddressPrefix + address;
-    const int n = pageNumberFromLastNine(address);
+    const int n = pageNumberFromFilePart(address);
     CurrentPage = n;
     showCounter(n);
     if (n > 1) {
@@ -91,10 +91,10 @@ Navigation::Arrival Navigation::pageArrived(const QString& address, const QStrin
     return arrival;
 }
 
-NavigationRequest Navigation::contents()
+NavigationRequest Navigation::contents(const QString& firstPage)
 {
     NavigationRequest request;
-    request.address = m_history.firstAddress();
+    request.address = firstPage.isEmpty() ? m_history.firstAddress() : firstPage;
     addressField = AddressPrefix + request.address;
     CurrentPage = 1;
     showCounter(1);
@@ -118,7 +118,7 @@ NavigationRequest Navigation::index(const QString& pageSetFolder)
 NavigationRequest Navigation::browse(const QString& address, int step)
 {
     NavigationRequest request;
-    const int n = pageNumberFromLastNine(address);
+    const int n = pageNumberFromFilePart(address);
     CurrentPage = n;
     const int target = n + step;
     // Only a move between existing pages: from page 1 there is no page 0, and an address that does
@@ -127,8 +127,9 @@ NavigationRequest Navigation::browse(const QString& address, int step)
     const bool canMove = step < 0 ? n > 1 : (n >= 1 && n < PageCount);
     if (!canMove)
         return request;
-    // Only the file part: a folder named like a page (a guide called "0003.html") stays as it is.
-    QString filePart = filePartOfAddress(address);
+    // Only the file part: a folder named like a page (a guide called "0003.html") stays as it is. The
+    // next page opens at its top, whatever line of this one a link led to.
+    QString filePart = filePartOfAddress(address).section(u'#', 0, 0);
     filePart.replace(pageFileName(n), pageFileName(target));
     const QString moved = address.left(address.size() - filePartOfAddress(address).size()) + filePart;
     if (moved == address)

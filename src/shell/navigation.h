@@ -53,7 +53,9 @@ public:
     };
     Arrival pageArrived(const QString& address, const QString& title);
 
-    NavigationRequest contents();
+    // firstPage: the first page of the guide shown when that is not the guide the history started
+    // with (a link led into another guide); empty for the history's first entry.
+    NavigationRequest contents(const QString& firstPage = {});
     NavigationRequest index(const QString& pageSetFolder);
     NavigationRequest browseBack(const QString& address);
     NavigationRequest browseForward(const QString& address);

@@ -1,5 +1,6 @@
 #include "settingsdialog.h"
 
+#include "assignsdialog.h"
 #include "configfile.h"
 #include "desktop.h"
 #include "fonts.h"
@@ -39,6 +40,10 @@ SettingsDialog::SettingsDialog(
     setWindowTitle(QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking"));
     setFixedSize(550, 110);
     setFont(secondFont());
+    // exec() shows the dialog before it waits, and a window already shown does not become modal:
+    // without this the main window went on taking commands, and guides handed over by a second
+    // start, while the settings were open.
+    setWindowModality(Qt::ApplicationModal);
 
     auto* emulatorButton = new QPushButton(QStringLiteral("Set WinUAE.exe Path:"), this);
     emulatorButton->setObjectName(QStringLiteral("emulatorButton"));
@@ -65,6 +70,13 @@ SettingsDialog::SettingsDialog(
     m_storeInTempBox = new QCheckBox(QStringLiteral("Store HTML in Temp Directory?"), this);
     m_storeInTempBox->setObjectName(QStringLiteral("storeInTempBox"));
     m_storeInTempBox->setGeometry(10, 82, 200, 20);
+
+    // Between the last check box and the OK button: the table of links into other guides.
+    auto* assignsButton = new QPushButton(QStringLiteral("Amiga Volumes and Assigns..."), this);
+    assignsButton->setObjectName(QStringLiteral("assignsButton"));
+    assignsButton->setGeometry(225, 82, 195, 20);
+    assignsButton->setAutoDefault(false);
+    connect(assignsButton, &QPushButton::clicked, this, &SettingsDialog::editAssigns);
 
     connect(emulatorButton, &QPushButton::clicked, this, &SettingsDialog::chooseEmulator);
     connect(kickstartButton, &QPushButton::clicked, this, &SettingsDialog::chooseKickstart);
@@ -131,6 +143,13 @@ void SettingsDialog::chooseKickstart()
         return;
     m_program.KickstartPath = toText(chosen);
     m_kickstartField->setText(chosen);
+}
+
+void SettingsDialog::editAssigns()
+{
+    AssignsDialog dialog(m_program.assigns, m_desktop, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_program.assigns = dialog.rows();
 }
 
 void SettingsDialog::confirm()

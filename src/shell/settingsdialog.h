@@ -14,9 +14,10 @@ namespace tessarine::shell {
 
 class Desktop;
 
-// "Configure Tessarine / WinUAE for XPK Unpacking": the emulator program, the Kickstart image, and
-// the two options. Only the file dialogs change the paths (typing into the fields saves nothing), and
-// only "OK and Thank you!" closes it, writing the configuration file.
+// "Configure Tessarine / WinUAE for XPK Unpacking": the emulator program, the Kickstart image, the
+// two options, and the table of Amiga volumes and assigns for links into other guides. Only the
+// file dialogs change the paths (typing into the fields saves nothing), and only "OK and Thank
+// you!" closes it, writing the configuration file.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ public slots:
 private:
     void chooseEmulator();
     void chooseKickstart();
+    void editAssigns();
     void confirm();
 
     convert::ProgramState& m_program;

@@ -1,9 +1,12 @@
 #include "webpage.h"
 
 #include "desktop.h"
+#include "externallink.h"
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -21,6 +24,24 @@ namespace {
         const QString scheme = url.scheme().toLower();
         return scheme == QStringLiteral("http") || scheme == QStringLiteral("https")
             || scheme == QStringLiteral("ftp");
+    }
+
+    // An alert does not say which button raised it, and all buttons of a line with several links
+    // into other files raise the first one's alert. A listener in the program's own script world
+    // notes the label of the button pressed last, before the button's own script runs.
+    QWebEngineScript clickedLabelScript()
+    {
+        QWebEngineScript script;
+        script.setName(QStringLiteral("tessarine-clicked-label"));
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setRunsOnSubFrames(false);
+        script.setSourceCode(QStringLiteral(
+            "document.addEventListener('click', function (event) {"
+            "  var target = event.target;"
+            "  window.tessarineClickedLabel = (target && target.tagName === 'INPUT') ? target.value : '';"
+            "}, true);"));
+        return script;
     }
 
 } // namespace
@@ -77,6 +98,7 @@ WebPage::WebPage(QWebEngineProfile* profile, Desktop& desktop, QObject* parent)
 
     m_requestGuard = new RequestGuard(*this, this);
     setUrlRequestInterceptor(m_requestGuard);
+    scripts().insert(clickedLabelScript());
 }
 
 WebPage::~WebPage()
@@ -128,6 +150,20 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
     if (isMainFrame)
         emit navigationAccepted(url);
     return true;
+}
+
+void WebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& message)
+{
+    if (!parseExternalLinkAlert(message)) {
+        QWebEnginePage::javaScriptAlert(securityOrigin, message);
+        return;
+    }
+    // The page goes on at once; the label is fetched after the alert has returned.
+    runJavaScript(QStringLiteral("window.tessarineClickedLabel || ''"), QWebEngineScript::ApplicationWorld,
+        [this, message](const QVariant& label) {
+            runJavaScript(QStringLiteral("window.tessarineClickedLabel = ''"), QWebEngineScript::ApplicationWorld);
+            emit externalLinkClicked(message, label.toString());
+        });
 }
 
 QWebEnginePage* WebPage::createWindow(WebWindowType /*type*/)

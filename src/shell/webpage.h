@@ -31,6 +31,7 @@ public:
     // The user clicked or pressed a key in the view. A web address is handed to the browser only
     // shortly after that, so a page's script cannot open the browser on its own.
     void noteUserInput();
+    [[nodiscard]] bool followsUserInput() const;
 
 signals:
     // A navigation of the main frame was accepted; its URL is the address now being loaded.
@@ -38,15 +39,18 @@ signals:
     // A link to an allowed local page with a query (a hit of the search results) was followed; the
     // page was not loaded, so the viewer loads it under its own address.
     void localPageWithQueryRequested(const QUrl& url);
+    // A button of a link into another file was pressed: its alert's text, and the button's label as
+    // the page shows it (empty when the press came from no button).
+    void externalLinkClicked(const QString& alertMessage, const QString& label);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    // The alerts of links into other files become externalLinkClicked; every other alert is shown.
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
 
 private:
     class RequestGuard;
-
-    [[nodiscard]] bool followsUserInput() const;
 
     Desktop& m_desktop;
     QElapsedTimer m_sinceUserInput;

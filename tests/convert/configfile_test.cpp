@@ -80,5 +80,38 @@ TEST(ConfigFile, RoundTripsAnUtf8PathWithTheMark)
     EXPECT_EQ(read.StoreHtmlInTemp, 1);
 }
 
+TEST(ConfigFile, TheAssignTableFollowsTheFiveKeysAndReadsBack)
+{
+    TemporaryFolder folder;
+    ProgramState program;
+    program.ProgramFolder = folder.text();
+    program.LastGuideFolder = u"/g/";
+    program.assigns = {{u"Help:", u"/home/ann/Amiga/Help;/usr/share/help"}, {u"Locale:Help/", u"/l\u00E4/h"}};
+    ASSERT_TRUE(writeConfiguration(program));
+    EXPECT_EQ(testing::readBytes(folder.path() / "Tessarine.ini"),
+              "\xEF\xBB\xBF\r\n"
+              "[Configuration]\r\n"
+              "WinUAE.exe Path = <none>\r\n"
+              "Kickstart .ROM file = <none>\r\n"
+              "Show WinUAE window? = 0\r\n"
+              "HTML Stored in Temp = 0\r\n"
+              "Last Used .guide Path = /g/\r\n"
+              "[Assigns]\r\n"
+              "Help: = /home/ann/Amiga/Help;/usr/share/help\r\n"
+              "Locale:Help/ = /l\xC3\xA4/h\r\n");
+
+    ProgramState read;
+    read.ProgramFolder = folder.text();
+    read.assigns = {{u"Stale:", u"/x"}};
+    readConfiguration(read);
+    EXPECT_EQ(read.assigns, program.assigns);
+    EXPECT_EQ(read.LastGuideFolder, u"/g/");
+
+    // A hand-edited file: the group in another letter case, blanks around the values, a comment.
+    testing::writeBytes(folder.path() / "Tessarine.ini", "[assigns]\n; mine\n  SYS  =  /amiga/sys \t\n");
+    readConfiguration(read);
+    EXPECT_EQ(read.assigns, (std::vector<AssignRow>{{u"SYS", u"/amiga/sys"}}));
+}
+
 } // namespace
 } // namespace tessarine::convert

@@ -29,14 +29,16 @@ std::vector<std::string> caseNames()
 }
 
 // Every file under a folder, by relative path; the copied stylesheet is left out, since it is the
-// project's design file and not conversion output.
+// project's design file and not conversion output, and so is the folder's note of its source guide,
+// which names this machine's paths.
 std::map<std::string, std::string> filesUnder(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
     if (!fs::exists(folder))
         return files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename() == "guide.css")
+        if (!entry.is_regular_file() || entry.path().filename() == "guide.css"
+            || entry.path().filename() == ".tessarine-pageset")
             continue;
         files[fs::relative(entry.path(), folder).generic_string()] = testing::readBytes(entry.path());
     }

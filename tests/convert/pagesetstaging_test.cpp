@@ -1,5 +1,6 @@
 #include "conversionrun.h"
 #include "pagesetstaging.h"
+#include "pagesetstamp.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,15 @@ TEST(StagedConversion, ReplacesThePagesAsAConversionInPlaceWouldAndKeepsOtherFil
     auto expected = folderContents(inPlace.pageSetFolder());
     expected["demo.guide.txt"] = "exported earlier";
     expected["notes/mine.txt"] = "the user's";
-    EXPECT_EQ(folderContents(pages), expected);
+    // The notes name different guide files; the one put in place says its run is complete.
+    auto staged = folderContents(pages);
+    EXPECT_EQ(staged.erase(".tessarine-pageset"), 1U);
+    EXPECT_EQ(expected.erase(".tessarine-pageset"), 1U);
+    EXPECT_EQ(staged, expected);
+    const auto stamp = readPageSetStamp(fromPath(pages));
+    ASSERT_TRUE(stamp.has_value());
+    EXPECT_TRUE(stamp->complete);
+    EXPECT_EQ(stamp->PageCount, 2);
     EXPECT_TRUE(leftovers(toPath(fixture.program.ProgramFolder)).empty());
 }
 

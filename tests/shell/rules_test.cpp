@@ -95,23 +95,22 @@ private slots:
     void addresses_pageNumbers_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<int>("fromLastNine");
-        QTest::addColumn<int>("fromFilePart");
-        QTest::newRow("node page") << page(3) << 3 << 3;
-        QTest::newRow("page 12") << page(12) << 12 << 12;
-        QTest::newRow("index page") << pageAddress(Folder, QStringLiteral("guide_index.html")) << 0 << 0;
-        QTest::newRow("short anchor") << page(2) + QStringLiteral("#7") << 2 << 2;
-        QTest::newRow("long anchor") << page(12) + QStringLiteral("#123") << 0 << 12;
-        QTest::newRow("search page") << QStringLiteral("/run/Tessarine/Tessarine_search.html") << 0 << 0;
-        QTest::newRow("about:blank") << QStringLiteral("about:blank") << 0 << 0;
+        QTest::addColumn<int>("number");
+        QTest::newRow("node page") << page(3) << 3;
+        QTest::newRow("page 12") << page(12) << 12;
+        QTest::newRow("index page") << pageAddress(Folder, QStringLiteral("guide_index.html")) << 0;
+        QTest::newRow("short anchor") << page(2) + QStringLiteral("#7") << 2;
+        QTest::newRow("long anchor") << page(12) + QStringLiteral("#123") << 12;
+        QTest::newRow("folder named like a page")
+            << pageAddress(QStringLiteral("/g/0007.html"), QStringLiteral("guide_index.html")) << 0;
+        QTest::newRow("search page") << QStringLiteral("/run/Tessarine/Tessarine_search.html") << 0;
+        QTest::newRow("about:blank") << QStringLiteral("about:blank") << 0;
     }
     void addresses_pageNumbers()
     {
         QFETCH(QString, address);
-        QFETCH(int, fromLastNine);
-        QFETCH(int, fromFilePart);
-        QCOMPARE(pageNumberFromLastNine(address), fromLastNine);
-        QCOMPARE(pageNumberFromFilePart(address), fromFilePart);
+        QFETCH(int, number);
+        QCOMPARE(pageNumberFromFilePart(address), number);
     }
 
     void history_recordsOncePerArrivalAndRetracesToFirstPage()
@@ -227,6 +226,22 @@ private slots:
         QVERIFY(guide.navigation.browseForwardEnabled);
     }
 
+    // A link to a line of page 3 of 14 ("0003.html#413"): the counter, "Browse <" and "Browse >" work
+    // as on the page itself, and the neighbours open at their top.
+    void navigation_pageReachedAtALineCountsAsThatPage()
+    {
+        ShownGuide guide(14, 1);
+        const QString atLine = page(3) + QStringLiteral("#413");
+        guide.arrive(atLine);
+        QCOMPARE(guide.navigation.counterText, QStringLiteral("Page: 3\\14"));
+        QVERIFY(guide.navigation.browseBackEnabled);
+        QVERIFY(guide.navigation.browseForwardEnabled);
+        QCOMPARE(guide.navigation.browseForward(atLine).address, page(4));
+        QCOMPARE(guide.navigation.counterText, QStringLiteral("Page: 4\\14"));
+        QCOMPARE(guide.navigation.browseBack(atLine).address, page(2));
+        QCOMPARE(guide.navigation.counterText, QStringLiteral("Page: 2\\14"));
+    }
+
     void navigation_browseReplacesOnlyThePageName()
     {
         ShownGuide guide(12, 3);
@@ -295,6 +310,11 @@ private slots:
         QCOMPARE(guide.navigation.counterText, QStringLiteral("Page: 1\\12"));
         QVERIFY(!guide.navigation.browseBackEnabled);
         QVERIFY(guide.navigation.browseForwardEnabled);
+
+        // In another guide that a link led to, its own first page.
+        const QString other = pageAddress(QStringLiteral("/g/Other_HTML"), pageFileName(2));
+        QCOMPARE(guide.navigation.contents(other).address, other);
+        QCOMPARE(guide.navigation.addressField, QStringLiteral("HTML >> ") + other);
     }
 
     void navigation_retraceRightAfterConversionDoesNothing()

@@ -1,4 +1,5 @@
 // The settings dialog: the first-run warning, the file dialogs, and what "OK and Thank you!" saves.
+#include "assignsdialog.h"
 #include "configfile.h"
 #include "settingsdialog.h"
 #include "shelltestsupport.h"
@@ -7,6 +8,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 using namespace tessarine;
 using namespace tessarine::testing;
@@ -42,9 +45,14 @@ template <typename T> T* child(const std::unique_ptr<shell::SettingsDialog>& dia
     return dialog->findChild<T*>(QString::fromLatin1(name));
 }
 
+void click(QWidget& dialog, const char* name)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
 void click(const std::unique_ptr<shell::SettingsDialog>& dialog, const char* name)
 {
-    QTest::mouseClick(child<QPushButton>(dialog, name), Qt::LeftButton);
+    click(*dialog, name);
 }
 
 } // namespace
@@ -149,6 +157,72 @@ private slots:
         click(typed, "okButton");
         QCOMPARE(fixture.desktop.messages.size(), 2);
         QCOMPARE(fixture.program.KickstartPath, std::u16string(u"/home/ann/kick13.rom"));
+    }
+
+    void assigns_editedInTheirOwnDialogAndSavedWithTheSettings()
+    {
+        SettingsFixture fixture;
+        fixture.warningShown = true;
+        fixture.program.assigns = { { u"SYS:", u"/amiga/sys" } };
+        auto dialog = fixture.open();
+
+        // The table dialog waits for the user; the edits are made while it does.
+        const auto whileOpen = [](std::function<void(shell::AssignsDialog&)> edit) {
+            QTimer::singleShot(0, [edit] {
+                auto* assigns = qobject_cast<shell::AssignsDialog*>(QApplication::activeModalWidget());
+                QVERIFY(assigns != nullptr);
+                edit(*assigns);
+                if (assigns->isVisible())
+                    assigns->reject();
+            });
+        };
+        whileOpen([&fixture](shell::AssignsDialog& assigns) {
+            QTableWidget* table = assigns.table();
+            QCOMPARE(table->rowCount(), 1);
+            QCOMPARE(table->item(0, 1)->text(), QStringLiteral("/amiga/sys"));
+            QTest::mouseClick(assigns.findChild<QPushButton*>(QStringLiteral("addAssignButton")), Qt::LeftButton);
+            QCOMPARE(table->rowCount(), 2);
+            // The new row's name is open for typing; moving on closes it.
+            table->setCurrentCell(1, 1);
+            table->item(1, 0)->setText(QStringLiteral("Locale:Help/"));
+            table->item(1, 1)->setText(QStringLiteral("/home/ann/Help;/usr/share/help"));
+            // A name the configuration file cannot hold keeps the dialog open and says which row.
+            table->item(0, 0)->setText(QStringLiteral("SYS=1"));
+            assigns.accept();
+            QVERIFY(assigns.isVisible());
+            QCOMPARE(fixture.desktop.messages.size(), 1);
+            QVERIFY(fixture.desktop.messages[0].text.startsWith(QStringLiteral("Row 1 ")));
+            table->item(0, 0)->setText(QStringLiteral("SYS:"));
+            assigns.accept();
+            QVERIFY(!assigns.isVisible());
+        });
+        click(dialog, "assignsButton");
+        const std::vector<convert::AssignRow> edited
+            = { { u"SYS:", u"/amiga/sys" }, { u"Locale:Help/", u"/home/ann/Help;/usr/share/help" } };
+        QCOMPARE(fixture.program.assigns, edited);
+
+        // Cancel keeps the table as it was.
+        whileOpen([](shell::AssignsDialog& assigns) { assigns.table()->removeRow(0); });
+        click(dialog, "assignsButton");
+        QCOMPARE(fixture.program.assigns, edited);
+
+        click(dialog, "okButton");
+        QVERIFY(fixture.configBytes().endsWith(
+            "[Assigns]\r\nSYS: = /amiga/sys\r\nLocale:Help/ = /home/ann/Help;/usr/share/help\r\n"));
+    }
+
+    void whileOpen_blocksTheOtherWindows()
+    {
+        SettingsFixture fixture;
+        fixture.warningShown = true;
+        shell::SettingsDialog dialog(fixture.program, fixture.desktop, fixture.warningShown, nullptr);
+        QWidget* modal = nullptr;
+        QTimer::singleShot(0, &dialog, [&] {
+            modal = QApplication::activeModalWidget();
+            click(dialog, "okButton");
+        });
+        dialog.exec();
+        QCOMPARE(modal, &dialog);
     }
 
     void escape_doesNotCloseDialog()
