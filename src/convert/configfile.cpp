@@ -183,6 +183,7 @@ void readConfiguration(ProgramState& program)
     program.ShowWinUaeWindow = numericValue32(file.readString(KeyShowWinUaeWindow, u"0"));
     program.StoreHtmlInTemp = file.readInteger(KeyStoreHtmlInTemp, 0);
     program.LastGuideFolder = file.readString(KeyLastGuideFolder, program.ProgramFolder);
+    program.memory.read(file);
 }
 
 bool writeConfiguration(const ProgramState& program)
@@ -194,6 +195,7 @@ bool writeConfiguration(const ProgramState& program)
     writer.writeInteger(KeyShowWinUaeWindow, program.ShowWinUaeWindow);
     writer.writeInteger(KeyStoreHtmlInTemp, program.StoreHtmlInTemp);
     writer.writeString(KeyLastGuideFolder, program.LastGuideFolder);
+    program.memory.write(writer);
     return writer.save(configFilePath(program));
 }
 

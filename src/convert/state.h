@@ -3,6 +3,7 @@
 #include "tables.h"
 #include "tagtable.h"
 #include "text.h"
+#include "viewermemory.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,8 @@ struct ProgramState {
     std::int32_t ShowWinUaeWindow = 0;
     std::int32_t StoreHtmlInTemp = 0;
     Text LastGuideFolder;
+    // Kept in the same file after the five settings: zoom, window place, recent guides.
+    ViewerMemory memory;
 
     std::int32_t RemoveBadChars = 0;
 
