@@ -128,7 +128,6 @@ private slots:
                 QStringLiteral("Untitled|0007.html") }));
 
         QCOMPARE(history.retrace().address, page(4));
-        QCOMPARE(history.entry(2), QString());
         QCOMPARE(history.retrace().address, page(1));
         QCOMPARE(history.HistoryIndex(), 0);
         QVERIFY(history.retrace().stopped);
@@ -136,6 +135,35 @@ private slots:
         // The window keeps every line; the arrival after a Retrace is not recorded again.
         QCOMPARE(history.windowLines().size(), 3);
         QVERIFY(!history.record(page(1), QStringLiteral("Main")).recorded);
+    }
+
+    void history_forwardReturnsOverRetraceUntilANewPageIsRecorded()
+    {
+        History history;
+        QVERIFY(!history.canGoForward());
+        for (int number : { 1, 4, 7 })
+            history.record(page(number), QString());
+        QVERIFY(history.forward().stopped);
+        history.retrace();
+        history.retrace();
+        QVERIFY(history.canGoForward());
+        QCOMPARE(history.forward().address, page(4));
+        // The arrival of a page Forward went to is the entry shown; it is not recorded again.
+        QVERIFY(!history.record(page(4), QString()).recorded);
+        QCOMPARE(history.forward().address, page(7));
+        QCOMPARE(history.HistoryIndex(), 2);
+        QVERIFY(!history.canGoForward());
+
+        history.retrace();
+        history.retrace();
+        QVERIFY(history.record(page(9), QString()).recorded);
+        QVERIFY(!history.canGoForward());
+        QCOMPARE(history.entries(), QStringList({ page(1) + u'|', page(9) + u'|' }));
+        QCOMPARE(history.entry(2), QString());
+        QCOMPARE(history.windowLines().size(), 4);
+
+        history.reset();
+        QVERIFY(!history.canGoForward());
     }
 
     void history_searchAndPrintPagesGetNoWindowLine()
@@ -360,6 +388,50 @@ private slots:
         QCOMPARE(guide.navigation.CurrentPage, 3);
         guide.navigation.loopRefresh(page(9));
         QCOMPARE(guide.navigation.counterText, QStringLiteral("Page: 9\\12"));
+    }
+
+    void navigation_forwardShowsThePageAsItsArrivalWould_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<bool>("backEnabled");
+        QTest::addColumn<bool>("forwardEnabled");
+        QTest::newRow("middle page") << page(5) << QStringLiteral("Page: 5\\12") << true << true;
+        QTest::newRow("last page") << page(12) << QStringLiteral("Page: 12\\12") << true << false;
+        QTest::newRow("index page") << pageAddress(Folder, QStringLiteral("guide_index.html"))
+                                    << QStringLiteral("Page: 1/1") << false << false;
+    }
+    void navigation_forwardShowsThePageAsItsArrivalWould()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, counter);
+        QFETCH(bool, backEnabled);
+        QFETCH(bool, forwardEnabled);
+        ShownGuide guide(12, 3);
+        guide.arrive(target);
+        guide.follow(guide.navigation.retrace(12, target));
+        QVERIFY(guide.navigation.canGoForward());
+
+        const NavigationRequest request = guide.navigation.forward(12);
+        QCOMPARE(request.address, target);
+        QVERIFY(request.focusView);
+        QCOMPARE(guide.navigation.addressField, QStringLiteral("HTML >> ") + target);
+        QCOMPARE(guide.navigation.counterText, counter);
+        QCOMPARE(guide.navigation.browseBackEnabled, backEnabled);
+        QCOMPARE(guide.navigation.browseForwardEnabled, forwardEnabled);
+        guide.follow(request);
+        QCOMPARE(guide.history.HistoryIndex(), 2);
+        QCOMPARE(guide.navigation.counterText, counter);
+        QVERIFY(!guide.navigation.canGoForward());
+        QVERIFY(guide.navigation.forward(12).address.isEmpty());
+    }
+
+    void navigation_forwardWithoutGuideDoesNothing()
+    {
+        ShownGuide guide(12, 3);
+        guide.navigation.retrace(12, page(3));
+        QVERIFY(guide.navigation.forward(0).address.isEmpty());
+        QCOMPARE(guide.history.HistoryIndex(), 0);
     }
 
     void navigation_historyLineLoadsItsPage()
