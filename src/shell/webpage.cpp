@@ -1,6 +1,8 @@
 #include "webpage.h"
 
 #include "desktop.h"
+#include "qtext.h"
+#include "welcomepage.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -16,14 +18,13 @@ namespace {
     // As long as a browser lets a click open a window.
     constexpr qint64 UserActivationMs = 5000;
 
-    bool isWebAddress(const QUrl& url)
-    {
-        const QString scheme = url.scheme().toLower();
-        return scheme == QStringLiteral("http") || scheme == QStringLiteral("https")
-            || scheme == QStringLiteral("ftp");
-    }
-
 } // namespace
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || scheme == QStringLiteral("ftp");
+}
 
 bool isInsideFolders(const QString& localPath, const QStringList& folders)
 {
@@ -108,6 +109,12 @@ bool WebPage::followsUserInput() const
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
+    if (url.scheme() == toQString(ProgramLinkScheme)) {
+        // Like a web link, only the user's own click counts.
+        if (type == NavigationTypeLinkClicked && isMainFrame && followsUserInput())
+            emit programLinkClicked(url);
+        return false;
+    }
     if (isWebAddress(url)) {
         // Only a user's click leaves the program; a script cannot send the user anywhere.
         if (type == NavigationTypeLinkClicked && followsUserInput())
