@@ -6,6 +6,7 @@
 #include "state.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     shell::prepareWebEngineEnvironment();
     QApplication application(argc, argv);
     QApplication::setApplicationName(shell::toQString(convert::ApplicationName));
+    // The installed launcher names the window for the desktop (its icon in the task bar, on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessarine"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessarine")));
 
     convert::ProgramState program;
     convert::GuideState guide;

@@ -487,6 +487,9 @@ private slots:
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines.first(),
             QStringLiteral("A nifty (a.k.a. a tool done RIGHT!) Amiga Guide file viewer (V39/V40)"));
+        // The desktop it runs on, not the versions of another system.
+        QVERIFY(lines.at(1).contains(QStringLiteral("Linux")));
+        QVERIFY(!aboutText().contains(QStringLiteral("Win")));
         QVERIFY(lines.at(5).startsWith(QStringLiteral("Contact: ")));
         QVERIFY(lines.at(6).startsWith(QStringLiteral("https://")));
         QCOMPARE(lines.last(), QStringLiteral("Note: V40 guides will be converted down to V39!"));
