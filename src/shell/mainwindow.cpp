@@ -79,9 +79,12 @@ namespace {
             || extension == QStringLiteral("xpk");
     }
 
-    // A guide named otherwise, such as the "readme" of an archive: its first command opens it.
+    // A guide named otherwise, such as the "readme" of an archive: its first command opens it. Only a
+    // plain file is read: a dropped pipe would hold the window until something wrote into it.
     bool startsLikeAGuide(const QString& path)
     {
+        if (!QFileInfo(path).isFile())
+            return false;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return false;
@@ -1125,6 +1128,8 @@ bool MainWindow::isWelcomePageShown() const
 
 void MainWindow::showWelcomePage()
 {
+    if (m_program.WorkFolder.empty())
+        return;
     QList<WelcomeGuide> guides;
     for (const convert::Text& path : m_program.memory.recentGuides()) {
         WelcomeGuide guide;

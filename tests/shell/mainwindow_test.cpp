@@ -638,6 +638,10 @@ private slots:
         drop(view, { QUrl::fromLocalFile(notes) });
         drop(view, { QUrl::fromLocalFile(bare) });
         drop(view, { QUrl::fromLocalFile(viewer.rootPath(QStringLiteral("drops/missing"))) });
+        // A named pipe would hold the window while it waited for a writer.
+        const QByteArray pipe = QFile::encodeName(viewer.rootPath(QStringLiteral("drops/pipe")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        drop(view, { QUrl::fromLocalFile(QFile::decodeName(pipe)) });
         QTest::qWait(300);
         QVERIFY(viewer.statusField(0).isEmpty());
         QCOMPARE(viewer.window->currentAddress(), welcome);
@@ -1314,6 +1318,9 @@ private slots:
         second.start();
         QCOMPARE(second.window->zoomPercent(), 150);
         QCOMPARE(zoomFactor(second), 1.5);
+        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Tessarine"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(second.evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(), 1.5,
+            Viewer::Timeout);
     }
 
     // The next run remembers: the recent guides, the page and place each was left at, the window.
