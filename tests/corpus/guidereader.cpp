@@ -176,9 +176,10 @@ private:
             return;
         }
         // Every other attribute command changes how text looks, not what it says; these three
-        // also separate the words around them, and the last one writes the format's own name.
+        // also separate the words around them, and the last one writes the format's name (the
+        // pages spell it "Amigaguide\xA9").
         if (name == "amigaguide")
-            visible += "AmigaGuide\xAE";
+            visible += "Amigaguide\xA9";
         else if (name == "tab")
             visible += '\t';
         else if (name == "line" || name == "par")

@@ -73,7 +73,7 @@ const GuideCase kGuideCases[] = {
       "a: bold shine x y z\n" },
     { "TabLineAndParSeparateWordsAndTheFormatNamesItself",
       "@node a\none@{tab}two@{line}three@{par}four @{AmigaGuide}-Text\n",
-      "a: one two three four AmigaGuide\xAE-Text\n" },
+      "a: one two three four Amigaguide\xA9-Text\n" },
     { "EscapesGiveALiteralAtAndBackslash", "@node a\n\\@{b} not bold, C:\\\\dir and \\n\n\\@title is text\n",
       "a: @{b} not bold, C:\\dir and \\n @title is text\n  @{ as text on line 2\n"
       "  command word as text on line 3\n" },
