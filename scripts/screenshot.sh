@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Retakes docs/screenshot.png: the viewer on the bundled manual under a virtual X server.
+# Retakes the pictures in docs/ under a virtual X server: the viewer on the bundled manual (the
+# README's), the welcome page, the find bar, and the warnings window over a guide with loose ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,37 @@ if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 mkdir -p docs
-xvfb-run -a -s '-screen 0 1280x900x24' \
-    build/dev/bin/tessarine_screenshot build/dev/bin/Tessarine.guide docs/screenshot.png
-echo "docs/screenshot.png written"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A guide written for the picture: buttons to nodes that do not exist, and a command the converter
+# does not know.
+cat >"$work/Workbench.guide" <<'GUIDE'
+@database Workbench.guide
+@author The Tessarine developers
+@node main "A guide with loose ends"
+
+   This guide was written to show the warnings window.
+
+   @{" Preferences " link Prefs}   the node exists
+   @{" Printer     " link Printer}   no such node
+   @{" Screen mode " link ScreenMode}   no such node either
+   @{" Fonts       " link "Fonts/main"}   in another guide
+   A line with an @{unknown command} in it.
+@endnode
+@node Prefs "Preferences"
+
+   The Preferences drawer holds the @{" Locale " link Locale} editor
+   and @{" Input " link Input}.
+@endnode
+GUIDE
+
+shoot() {
+    xvfb-run -a -s '-screen 0 1280x900x24' build/dev/bin/tessarine_screenshot "$@"
+}
+shoot build/dev/bin/Tessarine.guide docs/screenshot.png
+cp build/dev/bin/Tessarine.guide "$work/"
+shoot --welcome docs/welcome.png "$work/Tessarine.guide" "$work/Workbench.guide"
+shoot --find page build/dev/bin/Tessarine.guide docs/find.png
+shoot --warnings "$work/Workbench.guide" docs/warnings.png
+echo "docs/screenshot.png, welcome.png, find.png and warnings.png written"

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
     shell::prepareWebEngineEnvironment();
     QApplication application(argc, argv);
     QApplication::setApplicationName(shell::toQString(convert::ApplicationName));
+    // The installed launcher names the window for the desktop (its icon in the task bar, on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessarine"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessarine")));
 
     // A viewer of this user already runs: it opens the guide, and this process ends before it
     // touches the work folder that viewer uses.

@@ -4,6 +4,7 @@
 #include "tables.h"
 #include "tagtable.h"
 #include "text.h"
+#include "viewermemory.h"
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,8 @@ struct ProgramState {
     // The "Assigns" group: Amiga volumes and assigns as guides name them in links ("Help:",
     // "Locale:Help/") and the folders of this machine they stand for.
     std::vector<AssignRow> assigns;
+    // Kept in the same file after the five settings: zoom, window place, recent guides.
+    ViewerMemory memory;
 
     std::int32_t RemoveBadChars = 0;
 

@@ -5,6 +5,7 @@
 #include "navigation.h"
 #include "state.h"
 #include "userinterface.h"
+#include "zoom.h"
 
 #include <QHash>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -30,10 +32,13 @@ class GuideUnpacker;
 namespace tessarine::shell {
 
 class Desktop;
+class FindBar;
 class HistoryWindow;
+class RecentGuidesMenu;
 class SearchExportActions;
 class ShellUnpackLog;
 class ShellUserInterface;
+class ToolRow;
 class UnpackLogWindow;
 class WarningsWindow;
 class WebPage;
@@ -55,9 +60,14 @@ public:
     void openHandedOverGuide(const QString& path);
     // A button of a link into another file was pressed (see WebPage::externalLinkClicked).
     void followExternalLink(const QString& alertMessage, const QString& label);
-    // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case; true when a
-    // conversion ran.
+    // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case, or when it has
+    // another extension or none and starts with "@database"; true when a conversion ran.
     bool openDroppedFiles(const QList<QUrl>& urls);
+
+    // Start-up, after the configuration file was read: the window's remembered place and the zoom.
+    void restoreRememberedPlace();
+    // The page shown while no guide is open: recent guides and how to open one.
+    void showWelcomePage();
 
     // Hand-overs from the conversion run.
     void conversionAccepted();
@@ -83,6 +93,10 @@ public:
     [[nodiscard]] HistoryWindow* historyWindow() const { return m_historyWindow; }
     // The open warnings window, or nullptr.
     [[nodiscard]] WarningsWindow* warningsWindow() const;
+    [[nodiscard]] FindBar* findBar() const { return m_findBar; }
+    [[nodiscard]] RecentGuidesMenu* recentGuidesMenu() const { return m_recentMenu; }
+    // The zoom of the pages, in percent.
+    [[nodiscard]] int zoomPercent() const;
     [[nodiscard]] ShellUserInterface& userInterface() const { return *m_userInterface; }
     [[nodiscard]] SearchExportActions& searchExportActions() const { return *m_searchExport; }
     // The "XPK Unpack log" window; nullptr in a build without unpacking.
@@ -135,6 +149,20 @@ private:
     QString pageSetFolderPath() const;
     void updateAllowedFolders();
     bool isInsideView(QObject* object) const;
+    [[nodiscard]] bool isWelcomePageShown() const;
+    [[nodiscard]] QString welcomePagePath() const;
+    void openGuideWithoutDialog(const QString& path);
+    void openLink(const QUrl& url);
+    void showViewContextMenu(const QPoint& position);
+    void setZoomPercent(int percent);
+
+    // What the viewer remembers of the open guide: the page shown and its scroll position.
+    void rememberGuideOpened();
+    // Returns true when the arrival was the first page on the way to the remembered one.
+    bool continueRestore(const QString& address);
+    void rememberPageShown();
+    void refreshRecentGuides();
+    void rememberWindowPlace();
 
     // Web view events.
     void viewNavigationAccepted(const QUrl& url);
@@ -160,6 +188,12 @@ private:
     void contents();
     void index();
     void retrace();
+    void forward();
+    void findInPage();
+    void openManual();
+    void clearRecentGuides();
+    void programLinkClicked(const QUrl& url);
+    void warningPageClicked(const QString& pageFileName);
     void browseBack();
     void browseForward();
     void toggleWarningsWindow(bool checked);
@@ -198,6 +232,13 @@ private:
     QAction* m_contentsAction = nullptr;
     QAction* m_indexAction = nullptr;
     QAction* m_retraceAction = nullptr;
+    QAction* m_forwardAction = nullptr;
+    QAction* m_findAction = nullptr;
+    QAction* m_zoomInAction = nullptr;
+    QAction* m_zoomOutAction = nullptr;
+    QAction* m_zoomResetAction = nullptr;
+    QAction* m_manualAction = nullptr;
+    RecentGuidesMenu* m_recentMenu = nullptr;
     QAction* m_browseBackAction = nullptr;
     QAction* m_browseForwardAction = nullptr;
     QAction* m_searchAction = nullptr;
@@ -205,7 +246,9 @@ private:
     QAction* m_warningsAction = nullptr;
 
     QWidget* m_area = nullptr;
-    QWidget* m_toolFrame = nullptr;
+    ToolRow* m_toolRow = nullptr;
+    FindBar* m_findBar = nullptr;
+    WheelZoom m_wheelZoom;
     QLabel* m_pageCounter = nullptr;
     QLineEdit* m_searchBox = nullptr;
     QCheckBox* m_exactBox = nullptr;
@@ -239,6 +282,17 @@ private:
     bool m_exitFlag = false;
     bool m_closeAfterConversion = false;
     bool m_settingsWarningShown = false;
+
+    // The guide shown, as the conversion named it, for the memory of pages.
+    QString m_shownGuidePath;
+    // On the way to the page a guide was left at: the first page arrives first, so Contents and
+    // Retrace still lead there.
+    struct PendingRestore {
+        QString firstAddress;
+        QString address;
+        int scrollY = 0;
+    };
+    std::optional<PendingRestore> m_pendingRestore;
 };
 
 } // namespace tessarine::shell

@@ -73,10 +73,14 @@ std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert:
     Desktop& desktop, const QStringList& arguments)
 {
     auto window = std::make_unique<MainWindow>(program, guide, desktop);
-    window->show();
+    // Read before the window shows, so it opens where it was left, at the zoom it had.
     convert::readConfiguration(program);
+    window->restoreRememberedPlace();
+    window->show();
     if (!arguments.isEmpty())
         window->openGuideFromCommandLine(arguments.first());
+    else
+        window->showWelcomePage();
     return window;
 }
 

@@ -34,8 +34,9 @@ StartupFolders platformStartupFolders();
 // fresh private folder is used instead.
 void prepareProgramState(convert::ProgramState& program, const StartupFolders& folders);
 
-// Builds and shows the main window, reads the configuration file, and converts the guide named by
-// the first argument (the others are ignored).
+// Builds the main window, reads the configuration file, shows the window where it was left, and
+// converts the guide named by the first argument (the others are ignored); without one it shows the
+// welcome page.
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
     Desktop& desktop, const QStringList& arguments);
 
