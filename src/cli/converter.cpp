@@ -94,8 +94,10 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
 {
     std::error_code error;
     fs::create_directories(options.outputDir, error);
-    if (!fs::is_directory(options.outputDir, error)) {
-        errors << "tessarine-convert: cannot create the output folder '" << options.outputDir << "'\n";
+    std::error_code folderError;
+    if (!fs::is_directory(options.outputDir, folderError)) {
+        errors << "tessarine-convert: cannot create the output folder '" << options.outputDir
+               << "': " << (error ? error.message() : std::string("a file of that name is in the way")) << '\n';
         return 1;
     }
     const auto workFolder = createTemporaryWorkFolder();
@@ -129,7 +131,12 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
         program.GuidePath = absoluteGuidePath(path);
         program.pathFromCommandLine = true;
         RunContext run{program, guide, ui, unpacker};
-        if (ConvertGuide(run) != RunOutcome::Converted) {
+        const RunResult result = ConvertGuide(run);
+        if (result.failure) {
+            errors << "tessarine-convert: cannot write '" << result.failure->path.string()
+                   << "': " << result.failure->message << '\n';
+        }
+        if (result.outcome != RunOutcome::Converted) {
             errors << "tessarine-convert: '" << path << "' was not converted\n";
             status = 1;
             continue;

@@ -195,6 +195,12 @@ void LineFinisher::keepButtonLines(LineWriter& page)
     }
 }
 
+void LineFinisher::noteFailure(const LineWriter& page)
+{
+    if (!m_firstFailure)
+        m_firstFailure = page.failure();
+}
+
 void LineFinisher::work()
 {
     LineWriter page;
@@ -220,7 +226,8 @@ void LineFinisher::work()
             case Job::Kind::OpenPage: {
                 // Lines are kept only of a page that reads back, the last of m_writtenPages.
                 bool readsBack = false;
-                page.openReadingBack(job.path, readsBack);
+                if (!page.openReadingBack(job.path, readsBack))
+                    noteFailure(page);
                 if (readsBack) {
                     m_writtenPages.emplace_back().fileName = fromPath(job.path.filename());
                     page.keepLinesHolding(buttonMarker);
@@ -240,6 +247,7 @@ void LineFinisher::work()
                 if (page.isOpen())
                     writePageFooter(page);
                 keepButtonLines(page);
+                noteFailure(page);
                 break;
             }
         }
@@ -256,6 +264,7 @@ void LineFinisher::work()
             m_converterWoken.notify_one();
     }
     page.close();
+    noteFailure(page);
 }
 
 } // namespace tessarine::convert

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bodyloop.h"
+#include "result.h"
 #include "state.h"
 #include "text.h"
 
@@ -11,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -51,6 +53,9 @@ public:
     // Hands out the pages created so far that read back (see LineWriter::openReadingBack), in the
     // order they were opened, with their button lines where these were kept. Call after wait().
     [[nodiscard]] std::vector<WrittenPage> takeWrittenPages() { return std::move(m_writtenPages); }
+    // The first page that could not be created or written whole, and why; nullopt when every page
+    // was. Call after wait().
+    [[nodiscard]] const std::optional<Error>& firstFailure() const { return m_firstFailure; }
 
 private:
     struct Job {
@@ -76,6 +81,7 @@ private:
     void handOver();
     void work();
     void keepButtonLines(LineWriter& page);
+    void noteFailure(const LineWriter& page);
 
     const ProgramState& m_program;
     WarningList& m_warnings;
@@ -97,6 +103,7 @@ private:
     bool m_stopping = false;
     // Only the finisher's thread adds to these.
     std::vector<WrittenPage> m_writtenPages;
+    std::optional<Error> m_firstFailure;
     std::size_t m_keptBytes = 0;
     std::size_t m_openFilesLeft = 0;
     std::thread m_thread;

@@ -103,6 +103,13 @@ namespace {
         return widget != nullptr && widget->window() == window;
     }
 
+    QString writeFailureText(const convert::Error& failure)
+    {
+        return QStringLiteral("The pages of this guide could not be written:\n")
+            + QString::fromStdString(failure.path.string()) + QStringLiteral("\n")
+            + QString::fromStdString(failure.message);
+    }
+
 } // namespace
 
 MainWindow::MainWindow(
@@ -484,12 +491,14 @@ void MainWindow::runConversion()
     if (m_conversionDepth == 1)
         m_pendingFirstAddress.clear();
     convert::RunContext run { m_program, m_guide, *m_userInterface, m_unpacker.get() };
-    convert::ConvertGuide(run);
+    const convert::RunResult result = convert::ConvertGuide(run);
     --m_conversionDepth;
     if (m_conversionDepth == 0 && m_closeAfterConversion) {
         close();
         return;
     }
+    if (result.failure)
+        m_desktop.showMessage(this, QStringLiteral("Error!"), writeFailureText(*result.failure));
     if (m_conversionDepth == 0 && !m_pendingFirstAddress.isEmpty()) {
         // The first page is loaded once the whole run, index page included, has written its files.
         navigateTo(std::exchange(m_pendingFirstAddress, QString()));

@@ -189,7 +189,7 @@ void runEmulatorHandOff(convert::RunContext& run, UnpackLog& log, const HandOffT
     convert::copyFileReplacing(workFolder + ExchangeFileName, unpackedPath);
     program.GuidePath = unpackedPath;
     log.close();
-    (void)convert::ConvertGuide(run);
+    static_cast<void>(convert::ConvertGuide(run));
 }
 
 } // namespace tessarine::unpack

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+
 namespace tessarine::convert {
 namespace {
 
@@ -83,7 +86,7 @@ TEST(ConversionRun, ACancelledDialogEndsTheRunSilently)
     fixture.program.LastGuideFolder = u"/start/here/";
     fixture.program.GuidePath = u"/some/old.guide";
     RunContext run{fixture.program, fixture.guide, fixture.ui, nullptr};
-    EXPECT_EQ(ConvertGuide(run), RunOutcome::NoFileChosen);
+    EXPECT_EQ(ConvertGuide(run).outcome, RunOutcome::NoFileChosen);
     EXPECT_EQ(fixture.program.GuidePath, u"");
     EXPECT_EQ(fixture.ui.dialogStartFolders, std::vector<Text>{u"/start/here/"});
     EXPECT_TRUE(fixture.ui.messages.empty());
@@ -94,7 +97,7 @@ TEST(ConversionRun, TheChosenFileIsConverted)
     ConversionFixture fixture;
     fixture.ui.chosenFile = fixture.writeGuide("demo.guide", kTwoNodes);
     RunContext run{fixture.program, fixture.guide, fixture.ui, nullptr};
-    EXPECT_EQ(ConvertGuide(run), RunOutcome::Converted);
+    EXPECT_EQ(ConvertGuide(run).outcome, RunOutcome::Converted);
     EXPECT_EQ(fixture.guide.PageCount, 2);
 }
 
@@ -151,6 +154,91 @@ TEST(ConversionRun, APackedOrRejectedGuideLeavesThePreviousConversionAlone)
     EXPECT_EQ(fixture.guide.PageCount, 2);
     EXPECT_EQ(fixture.guide.PageSetFolderName, u"demo_HTML");
 }
+
+// A PageSet that cannot be written whole ends the run with its first failure, never as converted.
+struct WriteFailureCase {
+    const char* name;
+    // Makes the place unwritable; returns the path the failure must name.
+    std::function<fs::path(ConversionFixture&)> spoil;
+    const char* reason;
+    // A failure while the pages are written ends the run before the viewer is pointed at them.
+    bool firstPassReported;
+};
+
+class WriteFailureTest : public ::testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailureTest, EndsTheRunWithThePathAndTheReason)
+{
+    ConversionFixture fixture;
+    const fs::path expectedPath = GetParam().spoil(fixture);
+    if (expectedPath.empty())
+        GTEST_SKIP() << "permission bits do not stop this user";
+
+    EXPECT_EQ(fixture.convert(fixture.writeGuide("t.guide", kTwoNodes)), RunOutcome::WriteFailed);
+
+    ASSERT_TRUE(fixture.lastRun.failure.has_value());
+    EXPECT_EQ(fixture.lastRun.failure->code, ErrorCode::CannotWrite);
+    EXPECT_EQ(fixture.lastRun.failure->path, expectedPath);
+    EXPECT_EQ(fixture.lastRun.failure->message, GetParam().reason);
+    EXPECT_EQ(fixture.ui.firstPass.size(), GetParam().firstPassReported ? 1U : 0U);
+    EXPECT_TRUE(fixture.ui.messages.empty()) << "the caller reports the failure, once";
+}
+
+fs::path programFolder(const ConversionFixture& fixture)
+{
+    return toPath(fixture.program.ProgramFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFailureTest,
+    ::testing::Values(
+        WriteFailureCase{"FileWhereThePageSetFolderGoes",
+                         [](ConversionFixture& fixture) {
+                             testing::writeBytes(programFolder(fixture) / "t_HTML", "not a folder");
+                             return programFolder(fixture) / "t_HTML";
+                         },
+                         "a file of that name is in the way", false},
+        WriteFailureCase{"ProgramFolderBelowARegularFile",
+                         [](ConversionFixture& fixture) {
+                             testing::writeBytes(fixture.root.path() / "plain", "");
+                             fixture.program.ProgramFolder = fixture.root.text() + u"plain/pages/";
+                             return fixture.root.path() / "plain" / "pages" / "t_HTML";
+                         },
+                         "Not a directory", false},
+        WriteFailureCase{"ReadOnlyProgramFolder",
+                         [](ConversionFixture& fixture) {
+                             if (::geteuid() == 0)
+                                 return fs::path();
+                             fs::permissions(programFolder(fixture), fs::perms::owner_read | fs::perms::owner_exec);
+                             return programFolder(fixture) / "t_HTML";
+                         },
+                         "Permission denied", false},
+        WriteFailureCase{"FolderWhereAPageGoes",
+                         [](ConversionFixture& fixture) {
+                             fs::create_directories(programFolder(fixture) / "t_HTML" / "0002.html");
+                             return programFolder(fixture) / "t_HTML" / "0002.html";
+                         },
+                         "Is a directory", false},
+        // The device takes no byte: every write fails as on a full disk.
+        WriteFailureCase{"PageOnAFullDevice",
+                         [](ConversionFixture& fixture) {
+                             if (!fs::exists("/dev/full"))
+                                 return fs::path();
+                             // Old pages are cleared from the folder next to the program, not
+                             // from the work folder.
+                             fixture.program.StoreHtmlInTemp = 1;
+                             fs::create_directories(toPath(fixture.program.WorkFolder) / "t_HTML");
+                             fs::create_symlink("/dev/full", toPath(fixture.program.WorkFolder) / "t_HTML" / "0001.html");
+                             return toPath(fixture.program.WorkFolder) / "t_HTML" / "0001.html";
+                         },
+                         "No space left on device", false},
+        WriteFailureCase{"FolderWhereTheIndexPageGoes",
+                         [](ConversionFixture& fixture) {
+                             fs::create_directories(programFolder(fixture) / "t_HTML" / "guide_index.html");
+                             return programFolder(fixture) / "t_HTML" / "guide_index.html";
+                         },
+                         "Is a directory", true}),
+    [](const ::testing::TestParamInfo<WriteFailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ConversionRun, TheXpkPackerNameIsReadFromByteEight)
 {

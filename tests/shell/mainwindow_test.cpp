@@ -732,6 +732,24 @@ private slots:
         QVERIFY(file.size() > 1000);
     }
 
+    void writeFailure_isToldOnceAndNoPageIsShown()
+    {
+        Viewer viewer;
+        viewer.writeFile(QStringLiteral("program folder/Manual_HTML"), "a file where the pages go");
+        const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
+        viewer.start({ guide });
+
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Error!"));
+        QCOMPARE(viewer.desktop.messages[0].text,
+            QStringLiteral("The pages of this guide could not be written:\n") + viewer.pageSetFolder()
+                + QStringLiteral("\na file of that name is in the way"));
+        QVERIFY(viewer.window->userInterface().progressWindow().isHidden());
+        QTest::qWait(200);
+        QCOMPARE(viewer.window->currentAddress(), QStringLiteral("about:blank"));
+        QVERIFY(viewer.history().entries().isEmpty());
+    }
+
     void packedGuide_opensUnpackedCopy_data()
     {
         QTest::addColumn<QString>("packedName");

@@ -136,6 +136,7 @@ struct ConversionFixture {
     RecordingUserInterface ui;
     // Packed guides reach this unpacker; without one they end the run at the intake.
     convert::GuideUnpacker* unpacker = nullptr;
+    convert::RunResult lastRun;
 
     ConversionFixture()
     {
@@ -154,12 +155,15 @@ struct ConversionFixture {
         return convert::fromPath(path);
     }
 
+    // Converts the guide as a command-line path; the whole result, failure included, stays in
+    // lastRun.
     convert::RunOutcome convert(const Text& guidePath)
     {
         program.GuidePath = guidePath;
         program.pathFromCommandLine = true;
         convert::RunContext run{program, guide, ui, unpacker};
-        return convert::ConvertGuide(run);
+        lastRun = convert::ConvertGuide(run);
+        return lastRun.outcome;
     }
 
     [[nodiscard]] std::filesystem::path pageSetFolder() const { return convert::toPath(guide.pageSetFolder); }
