@@ -110,6 +110,7 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
     program.ProgramFolder = withTrailingSlash(fromPath(fs::absolute(options.outputDir, error)));
     program.WorkFolder = *workFolder;
     program.DataFolder = findDataFolder(executableFolder());
+    program.CacheFolder = cacheFolderPath();
     program.StoreHtmlInTemp = 0;
     program.RemoveBadChars = options.removeBadChars ? 1 : 0;
 

@@ -125,7 +125,7 @@ std::optional<Error> runMainPass(RunContext& run)
 bool chooseFile(RunContext& run)
 {
     ProgramState& program = run.program;
-    if (!program.pathFromCommandLine && !program.pathFromDrop && !program.UnpackedGuideReady) {
+    if (!program.pathFromCommandLine && !program.pathFromDrop) {
         const auto chosen = run.ui.chooseGuideFile(u"Load Amiga .guide file (including PowerPacker and XPK)",
                                                    program.LastGuideFolder, u"AmigaGuide File",
                                                    u"*.guide;*.pp;*.xpk");

@@ -461,6 +461,10 @@ void MainWindow::updateAllowedFolders()
 
 void MainWindow::openGuideFromCommandLine(const QString& path)
 {
+    // Events handled during a run (the progress window's repaints, the emulator's wait) never start
+    // a second run over the same state.
+    if (m_converting)
+        return;
     // The run keeps the path as given; an absolute one keeps the last-used folder meaningful.
     m_program.GuidePath = toText(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
     m_program.pathFromCommandLine = true;
@@ -469,7 +473,7 @@ void MainWindow::openGuideFromCommandLine(const QString& path)
 
 bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 {
-    if (urls.isEmpty())
+    if (urls.isEmpty() || m_converting)
         return false;
     const QString name = urls.first().toLocalFile();
     if (name.isEmpty() || !isGuideExtension(name))
@@ -482,24 +486,25 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 
 void MainWindow::openWithDialog()
 {
+    if (m_converting)
+        return;
     runConversion();
 }
 
 void MainWindow::runConversion()
 {
-    ++m_conversionDepth;
-    if (m_conversionDepth == 1)
-        m_pendingFirstAddress.clear();
+    m_converting = true;
+    m_pendingFirstAddress.clear();
     convert::RunContext run { m_program, m_guide, *m_userInterface, m_unpacker.get() };
     const convert::RunResult result = convert::ConvertGuide(run);
-    --m_conversionDepth;
-    if (m_conversionDepth == 0 && m_closeAfterConversion) {
+    m_converting = false;
+    if (m_closeAfterConversion) {
         close();
         return;
     }
     if (result.failure)
         m_desktop.showMessage(this, QStringLiteral("Error!"), writeFailureText(*result.failure));
-    if (m_conversionDepth == 0 && !m_pendingFirstAddress.isEmpty()) {
+    if (!m_pendingFirstAddress.isEmpty()) {
         // The first page is loaded once the whole run, index page included, has written its files.
         navigateTo(std::exchange(m_pendingFirstAddress, QString()));
     }
@@ -553,7 +558,7 @@ void MainWindow::showPrintPending()
 
 void MainWindow::viewNavigationAccepted(const QUrl& url)
 {
-    if (m_conversionDepth > 0)
+    if (m_converting)
         return;
     m_arrivalDone = false;
     const QString address = addressFromUrl(url);
@@ -565,7 +570,7 @@ void MainWindow::viewNavigationAccepted(const QUrl& url)
 
 void MainWindow::viewUrlChanged(const QUrl& url)
 {
-    if (m_conversionDepth > 0)
+    if (m_converting)
         return;
     const bool sameDocument = isSameDocumentMove(m_lastViewUrl, url);
     m_lastViewUrl = url;
@@ -580,14 +585,14 @@ void MainWindow::viewUrlChanged(const QUrl& url)
 
 void MainWindow::viewTitleChanged(const QString& title)
 {
-    if (m_conversionDepth > 0 || isStandInTitle(title, m_view->url()))
+    if (m_converting || isStandInTitle(title, m_view->url()))
         return;
     pageArrived(title);
 }
 
 void MainWindow::viewLoadingChanged(const QWebEngineLoadingInfo& loading)
 {
-    if (m_conversionDepth > 0 || m_arrivalDone)
+    if (m_converting || m_arrivalDone)
         return;
     if (loading.status() != QWebEngineLoadingInfo::LoadSucceededStatus
         && loading.status() != QWebEngineLoadingInfo::LoadFailedStatus)
@@ -641,7 +646,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The progress window lets the window manager's close through while pages are written; the
     // exit sequence would remove the work folder under the running conversion, so it waits.
-    if (m_conversionDepth > 0) {
+    if (m_converting) {
         m_closeAfterConversion = true;
         event->ignore();
         return;

@@ -202,7 +202,8 @@ private:
     QUrl m_lastViewUrl;
     bool m_arrivalDone = true;
     bool m_guideControlsEnabled = false;
-    int m_conversionDepth = 0;
+    // A conversion runs: the view's reports about pages of the guide before it are left alone.
+    bool m_converting = false;
     QString m_pendingFirstAddress;
     bool m_exitFlag = false;
     bool m_closeAfterConversion = false;

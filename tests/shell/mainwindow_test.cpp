@@ -807,8 +807,8 @@ private slots:
     }
 
     // The emulator hand-off for an XPK packer only the emulated machine knows. The stand-in emulator
-    // of the unpack tests unpacks the file and writes its log; the hand-off then converts the copy in a
-    // nested run, and the run that started it converts it once more.
+    // of the unpack tests unpacks the file and writes its log; the hand-off hands the copy back to the
+    // run, which converts it once.
     void xpkEmulatorHandOff_showsLogWindowAndConvertsOnce()
     {
 #ifndef TESSARINE_HAVE_UNPACK
@@ -883,7 +883,7 @@ private slots:
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
         QCOMPARE(viewer.window->userInterface().progressWindow().label(),
             QStringLiteral("Loading / Verifying XPK compressed [TEST]"));
-        // Two conversions of the same copy, one page shown and recorded.
+        // One page shown and recorded.
         QCOMPARE(viewer.history().entries(),
             QStringList({ viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML"))
                 + u'|' }));

@@ -142,6 +142,7 @@ struct ConversionFixture {
     {
         program.ProgramFolder = root.text() + u"program/";
         program.WorkFolder = root.text() + u"work/";
+        program.CacheFolder = root.text() + u"cache/";
         program.DataFolder = convert::withTrailingSlash(convert::fromUtf8(TESSARINE_DATA_DIR));
         std::filesystem::create_directories(convert::toPath(program.ProgramFolder));
         std::filesystem::create_directories(convert::toPath(program.WorkFolder));
