@@ -12,10 +12,7 @@
 #include "unpacklog.h"
 #endif
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 namespace tessarine::cli {
@@ -24,23 +21,6 @@ namespace fs = std::filesystem;
 using namespace tessarine::convert;
 
 namespace {
-
-// A missing or unreadable guide is told apart before the run, which would only say that the file
-// does not look like a guide.
-bool checkReadable(const std::string& guide, std::ostream& errors)
-{
-    std::error_code error;
-    if (fs::is_directory(guide, error)) {
-        errors << "tessarine-convert: cannot read '" << guide << "': it is a folder\n";
-        return false;
-    }
-    std::ifstream file(guide, std::ios::binary);
-    if (!file) {
-        errors << "tessarine-convert: cannot read '" << guide << "': " << std::strerror(errno) << '\n';
-        return false;
-    }
-    return true;
-}
 
 Text absoluteGuidePath(const std::string& guide)
 {
@@ -125,10 +105,6 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
 #endif
     int status = 0;
     for (const std::string& path : options.guides) {
-        if (!checkReadable(path, errors)) {
-            status = 1;
-            continue;
-        }
         program.GuidePath = absoluteGuidePath(path);
         program.pathFromCommandLine = true;
         RunContext run{program, guide, ui, unpacker};

@@ -6,6 +6,14 @@
 #include "paths.h"
 #include "unpacker.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tessarine::convert {
 
 namespace {
@@ -39,6 +47,45 @@ constexpr TextView kStillPowerPacked
 constexpr TextView kStillXpk
     = u"ID [XPK] The file is still compressed with XPK and no unpacker found. Please check/decompress first!"sv;
 
+// Why the guide's file cannot be read, if it cannot: missing, a folder, not a regular file (a FIFO
+// would keep the run waiting for a writer), or refused by the system.
+std::optional<Error> whyUnreadable(TextView path)
+{
+    const std::filesystem::path file = toPath(path);
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        const int errorNumber = errno;
+        if (errorNumber == ENOENT || errorNumber == ENOTDIR)
+            return Error { ErrorCode::NotFound, systemErrorText(errorNumber), file };
+        return Error { ErrorCode::CannotRead, systemErrorText(errorNumber), file };
+    }
+    if (S_ISDIR(status.st_mode))
+        return Error { ErrorCode::IsFolder, "a folder", file };
+    if (!S_ISREG(status.st_mode))
+        return Error { ErrorCode::CannotRead, "not a regular file", file };
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Error { ErrorCode::CannotRead, systemErrorText(errno), file };
+    ::close(descriptor);
+    return std::nullopt;
+}
+
+void reportUnreadable(RunContext& run, const Error& error)
+{
+    const Text path = fromPath(error.path);
+    switch (error.code) {
+    case ErrorCode::NotFound:
+        run.ui.showMessage(kWarningTitle, u"The file was not found:\n" + path);
+        return;
+    case ErrorCode::IsFolder:
+        run.ui.showMessage(kWarningTitle, u"This is a folder, not a guide file:\n" + path);
+        return;
+    default:
+        run.ui.showMessage(kWarningTitle, u"The file cannot be read:\n" + path + u"\n(" + fromUtf8(error.message) + u")");
+        return;
+    }
+}
+
 // One box for an unpacking that gave no copy, naming the file and the cause. `formatId` is "PP20" or
 // "XPK".
 void reportUnpackFailure(RunContext& run, TextView formatId, TextView packedPath, const Error& error)
@@ -53,7 +100,7 @@ void reportUnpackFailure(RunContext& run, TextView formatId, TextView packedPath
     case ErrorCode::NotFound:
     case ErrorCode::IsFolder:
     case ErrorCode::CannotRead:
-        run.ui.showMessage(kWarningTitle, u"The file cannot be read:\n" + path + cause);
+        reportUnreadable(run, Error { error.code, error.message, toPath(path) });
         return;
     case ErrorCode::Encrypted:
         run.ui.showMessage(kCompressedTitle,
@@ -82,6 +129,13 @@ void reportUnpackFailure(RunContext& run, TextView formatId, TextView packedPath
 bool runIntake(RunContext& run)
 {
     ProgramState& program = run.program;
+    // A file that cannot be read is no guide either, but the user is told why.
+    if (const std::optional<Error> unreadable = whyUnreadable(program.GuidePath)) {
+        program.pathFromCommandLine = false;
+        program.pathFromDrop = false;
+        reportUnreadable(run, *unreadable);
+        return false;
+    }
     Text firstLine = readFirstLine(program.GuidePath);
 
     program.XpkSource = false;

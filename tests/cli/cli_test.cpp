@@ -95,7 +95,9 @@ TEST(Converter, GoesOnAfterAMissingOrRejectedGuideAndFailsAtTheEnd)
     options.guides = {(folder.path() / "missing.guide").string(), bad.string(), good.string()};
     const CommandResult run = runWith(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("cannot read '" + (folder.path() / "missing.guide").string() + "'"), std::string::npos);
+    EXPECT_NE(run.errors.find("Warning!: The file was not found:\n" + (folder.path() / "missing.guide").string() + "\n"),
+              std::string::npos)
+        << run.errors;
     EXPECT_NE(run.errors.find("Warning!: The file appear not to be an Amigaguide file!"), std::string::npos);
     EXPECT_NE(run.out.find("good.guide: 1 pages"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessarine::convert {
@@ -145,6 +146,61 @@ INSTANTIATE_TEST_SUITE_P(
                       IntakeCase{"powerPacked", "PP20\x01\x02", u"Compressed file detected", kPowerPacked},
                       IntakeCase{"xpk", std::string("XPKF\0\0\0\x10NUKE\n", 13), u"Compressed file detected", kXpk}),
     [](const ::testing::TestParamInfo<IntakeCase>& info) { return std::string(info.param.name); });
+
+// Each reason a guide cannot be opened gets its own box naming the file; the plain "not a guide"
+// box stays for a readable file that is no guide.
+struct CauseCase {
+    const char* name;
+    // Puts something (or nothing) at `path`; false skips the case.
+    std::function<bool(const fs::path& path)> make;
+    const char16_t* text; // {path} stands for the guide's path
+};
+
+class CauseTest : public ::testing::TestWithParam<CauseCase> {};
+
+TEST_P(CauseTest, IsNamedInOneBox)
+{
+    ConversionFixture fixture;
+    const fs::path path = fixture.root.path() / "guides" / "Tool.guide";
+    fs::create_directories(path.parent_path());
+    if (!GetParam().make(path))
+        GTEST_SKIP() << "permission bits do not stop this user";
+
+    EXPECT_EQ(fixture.convert(fromPath(path)), RunOutcome::Rejected);
+
+    ASSERT_EQ(fixture.ui.messages.size(), 1u);
+    EXPECT_EQ(fixture.ui.messages[0].title, u"Warning!");
+    Text text = GetParam().text;
+    replaceAll(text, u"{path}", fromPath(path));
+    EXPECT_EQ(fixture.ui.messages[0].text, text);
+    EXPECT_FALSE(fs::exists(toPath(fixture.program.ProgramFolder) / "Tool_HTML"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CauseTest,
+    ::testing::Values(
+        CauseCase{"Missing", [](const fs::path&) { return true; }, u"The file was not found:\n{path}"},
+        CauseCase{"Folder",
+                  [](const fs::path& path) { return fs::create_directory(path); },
+                  u"This is a folder, not a guide file:\n{path}"},
+        // A named pipe would keep the run waiting for a writer.
+        CauseCase{"NamedPipe",
+                  [](const fs::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+                  u"The file cannot be read:\n{path}\n(not a regular file)"},
+        CauseCase{"Unreadable",
+                  [](const fs::path& path) {
+                      testing::writeBytes(path, "@database x\n");
+                      fs::permissions(path, fs::perms::none);
+                      return ::geteuid() != 0;
+                  },
+                  u"The file cannot be read:\n{path}\n(Permission denied)"},
+        CauseCase{"NotAGuide",
+                  [](const fs::path& path) {
+                      testing::writeBytes(path, "Just some text.\n");
+                      return true;
+                  },
+                  u"The file appear not to be an Amigaguide file!"}),
+    [](const ::testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
 
 TEST(ConversionRun, APackedOrRejectedGuideLeavesThePreviousConversionAlone)
 {
