@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase {"PackedUnderAGuideName", "notes.guide", "notes_unpacked.guide", true},
         // Only the file part is lower-cased: the folder "My Guides" must still be found.
         NamingCase {"FolderKeepsItsCase", "My Guides/Notes.Guide", "My Guides/notes_unpacked.guide", true},
-        NamingCase {"ReadmeDotPpInAFolder", "manuals/readme.pp", "manuals/_unpacked.guide", false},
-        NamingCase {"ShortPpNameStaysInItsFolder", "manuals/x.pp", "manuals/_unpacked.guide", false},
+        NamingCase {"ReadmeDotPpInAFolder", "manuals/readme.pp", "manuals/readme_unpacked.guide", false},
+        NamingCase {"ShortPpName", "manuals/x.pp", "manuals/x_unpacked.guide", false},
         // The rule would give back the packed file's own path.
         NamingCase {"NameTheRuleCannotChange", "readme", "readme_unpacked.guide", true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -257,6 +257,19 @@ INSTANTIATE_TEST_SUITE_P(
                        u"The unpacked copy cannot be written:\n{path}\n(Is a directory; the cache folder {cache} "
                        u"cannot be made)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PowerPackerGuideTest, ShortNamesInOneFolderKeepTheirOwnCopies)
+{
+    const std::vector<std::string> names = {"readme.pp", "test_C1.pp", "x.pp"};
+    std::vector<Text> copies;
+    for (const std::string& name : names) {
+        ASSERT_EQ(fixture.convert(fixture.writeGuide(name, testing::packPowerPacker(testing::sampleGuide(name)))),
+                  convert::RunOutcome::Converted);
+        copies.push_back(fixture.program.GuidePath);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(testing::readBytes(convert::toPath(copies[i])), testing::sampleGuide(names[i])) << names[i];
+}
 
 TEST_F(PowerPackerGuideTest, SameNamesFromTwoFoldersKeepTheirOwnCopiesInTheCache)
 {
