@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "desktop.h"
 #include "mainwindow.h"
 #include "programinfo.h"
@@ -6,10 +7,24 @@
 #include "state.h"
 
 #include <QApplication>
+#include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     using namespace tessarine;
+    // Answered before any window or display is needed.
+    switch (shell::startRequest(std::vector<std::string>(argv + 1, argv + argc))) {
+    case shell::StartRequest::ShowUsage:
+        std::cout << shell::usageText();
+        return 0;
+    case shell::StartRequest::ShowVersion:
+        std::cout << shell::versionText();
+        return 0;
+    case shell::StartRequest::OpenViewer:
+        break;
+    }
     shell::prepareWebEngineEnvironment();
     QApplication application(argc, argv);
     QApplication::setApplicationName(shell::toQString(convert::ApplicationName));
@@ -19,7 +34,8 @@ int main(int argc, char** argv)
     shell::prepareProgramState(program, shell::platformStartupFolders());
 
     shell::QtDesktop desktop;
-    const auto window = shell::startViewer(program, guide, desktop, QApplication::arguments().mid(1));
+    const auto window = shell::startViewer(
+        program, guide, desktop, shell::guideArguments(QApplication::arguments().mid(1)));
     QObject::connect(window.get(), &shell::MainWindow::exitFinished, &application, &QApplication::quit,
         Qt::QueuedConnection);
     return QApplication::exec();
