@@ -35,7 +35,10 @@ bool exportGuide(const ProgramState& program, const GuideState& guide, std::ostr
 {
     const searchexport::ExportFileResult result = searchexport::writeExportFile(program, guide);
     if (!result.written) {
-        errors << "tessarine-convert: cannot write '" << toUtf8(result.ExportFile) << "'\n";
+        errors << "tessarine-convert: cannot write '" << toUtf8(result.ExportFile) << "'";
+        if (result.failure)
+            errors << ": " << result.failure->message;
+        errors << '\n';
         return false;
     }
     out << "exported: " << toUtf8(result.ExportFile) << " (" << result.sizeInBytes << " bytes)\n";
