@@ -2,54 +2,29 @@
 
 #include "text.h"
 
-// The steps that finish the buttons the button loop made: attribute quotes, the clean-up of alert
-// lines, the repair of buttons a restart escaped and the removal of what is left of each link
-// command, the escaping of labels and alert names, the button marker, stray quotes and the anchor of
-// a link to a line. Each works on the whole line by text replacement.
+// The HTML of a guide's buttons. Every button is one element with the button marker before it:
+//   <!-- ¤b¤ --><input class="button2" type="button" onclick="ACTION" value="LABEL">
+// where ACTION loads the target page (window.location.href='0005.html', with "#" and a line number
+// for a link to a line) or shows an alert. The resolution pass, the index page, the search and the
+// export find buttons by the marker and read their target and label from this form.
 namespace tessarine::convert {
 
-struct RunContext;
-struct GuideState;
-class TagTable;
-class WarningList;
+// A label for value="...": blanks as "&nbsp;", quotes and angle brackets as entities, "&" as "&amp;"
+// where it would start a character reference, a soft hyphen as "-". Apostrophes stay as they are.
+Text buttonLabelHtml(TextView label);
 
-// Q1: adds the attribute quotes; the blank after each button's ">" closes its value and goes.
-void quoteButtonMarkup(Text& line);
+// A button that loads `pageReference` (a page file name, with "#" and a line number or not).
+Text pageButton(TextView pageReference, TextView labelHtml);
+// A button whose click shows an alert with `alertScript` (as made by the functions below).
+Text alertButton(TextView alertScript, TextView labelHtml);
 
-// Q2: a line holding an alert and placeholders but no "}" loses its placeholders, and, when the last
-// warning holds placeholders, the text after its first button up to the next ">" (and the warning
-// its placeholders).
-void cleanUpAlertLine(const TagTable& table, WarningList& warnings, Text& line);
-// Whether cleanUpAlertLine changes the line (and reads the warning list).
-bool alertLineNeedsCleanUp(TextView line);
-
-// R1 to R4: buttons a restart escaped get their "<" back and their value closed, with the rest of
-// their link command cut away; then what follows a button's ">" up to a "}" within 50 characters is
-// removed.
-void repairButtons(Text& line);
-
-// R5: when the line's last button set the flag, the double quote the guide opened before a marked
-// link is put back after its button; markers left over go.
-void closeStrayQuote(bool strayQuoteMarkerOn, Text& line);
-
-// E1: "'" and '"' in button labels become "&acute;" and "&quot;".
-void escapeButtonLabels(Text& line);
-
-// E2: alert node names are bracketed and their quotes escaped.
-void escapeAlertNames(Text& line);
-
-// M1: the marker "<!-- ¤b¤ -->" before every button.
-void markButtons(Text& line);
-
-// M2 and M3: the rest of a quoted target left right behind a button (or behind the quote R5 put
-// back) goes; any other quoted target's "}" goes.
-void repairStrayQuotes(Text& line);
-
-// A1: a pending line number (one above 0) goes onto the last page reference of the line and into
-// ButtonRefList, in two halves, as the line is finished apart from the state: the anchor that goes
-// onto the line, and the ButtonRefList row (with the pending number emptied) that goes into the
-// state.
-void anchorLineNumber(Text& line, TextView pageReference, TextView lineNumber);
-void recordLineNumber(GuideState& guide);
+// The alerts, as "javascript:alert('...');" with guide text escaped for the script string and the
+// attribute around it.
+Text emptyTargetAlert();
+Text nodeNotFoundAlert(TextView name);
+Text externalFileAlert(TextView label, TextView path);
+// A button whose command Tessarine never carries out: running a program or an ARexx script,
+// beeping, closing the guide, or a command it does not know.
+Text inertCommandAlert(TextView commandName, TextView argumentText);
 
 } // namespace tessarine::convert

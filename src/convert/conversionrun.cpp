@@ -103,18 +103,15 @@ std::optional<Error> preparePageSetFolder(RunContext& run)
 // that could not be written.
 std::optional<Error> runMainPass(RunContext& run)
 {
-    LineFinisher pages(run.program, run.guide.warningList);
+    LineFinisher pages;
     LineReader guide(toPath(run.program.GuidePath));
     Text line;
     do {
         guide.readLine(line);
-        if (isMacroLine(line)) {
-            // The finisher reads the TagTable that a macro adds a row to.
-            pages.wait();
+        if (isMacroLine(line))
             readMacroLine(run, line);
-        }
-        if (isNodeLine(line))
-            writeNodePage(run, guide, pages, line);
+        // A node whose end line is missing ends where the next node starts.
+        while (isNodeLine(line) && writeNodePage(run, guide, pages, line) == NodePageEnd::NextNode) { }
         examineGuideLine(run, line);
     } while (!guide.atEnd());
     pages.wait();

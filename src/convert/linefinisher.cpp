@@ -43,17 +43,10 @@ std::size_t openFilesToSpare()
 
 } // namespace
 
-LineFinisher::LineFinisher(const ProgramState& program, WarningList& warnings)
-    : m_program(program)
-    , m_warnings(warnings)
-    , m_openFilesLeft(openFilesToSpare())
+LineFinisher::LineFinisher()
+    : m_openFilesLeft(openFilesToSpare())
     , m_thread([this] { work(); })
 {
-    const std::thread::id finisher = m_thread.get_id();
-    m_warnings.setBeforeAdd([this, finisher] {
-        if (std::this_thread::get_id() != finisher)
-            wait();
-    });
 }
 
 LineFinisher::~LineFinisher()
@@ -65,7 +58,6 @@ LineFinisher::~LineFinisher()
     }
     m_finisherWoken.notify_all();
     m_thread.join();
-    m_warnings.setBeforeAdd({});
 }
 
 LineFinisher::Job& LineFinisher::nextJob(Job::Kind kind)
@@ -85,7 +77,7 @@ void LineFinisher::openPage(std::filesystem::path path, Text titleLine)
     handOverIfFull();
 }
 
-void LineFinisher::finishLine(Text& line, const LineFinish& finish)
+void LineFinisher::finishLine(Text& line)
 {
     Job& job = nextJob(Job::Kind::Line);
     m_filling.weight += line.size();
@@ -93,19 +85,6 @@ void LineFinisher::finishLine(Text& line, const LineFinish& finish)
     // anew.
     job.text.swap(line);
     line.clear();
-    job.finish.allSteps = finish.allSteps;
-    job.finish.strayQuoteMarkerOn = finish.strayQuoteMarkerOn;
-    job.finish.anchorsLineNumber = finish.anchorsLineNumber;
-    if (finish.anchorsLineNumber) {
-        job.finish.pageReference = finish.pageReference;
-        job.finish.lineNumber = finish.lineNumber;
-    }
-    job.finish.stepsTaken = finish.stepsTaken;
-    // Creating and writing the pages keeps the finisher's thread in the kernel for a good part of
-    // its time: when it falls behind, this thread takes the first steps of the lines it hands over,
-    // so that both are busy instead of one waiting for the other.
-    if (m_waitingBatches.load(std::memory_order_relaxed) >= kBehindAt)
-        takeStepsBeforeWarnings(m_program, job.finish, job.text);
     handOverIfFull();
 }
 
@@ -148,7 +127,6 @@ void LineFinisher::handOver()
         m_converterWaits = false;
     }
     m_waiting.push_back(std::move(m_filling));
-    m_waitingBatches.store(m_waiting.size(), std::memory_order_relaxed);
     ++m_handedOver;
     if (m_spare.empty()) {
         m_filling = Batch();
@@ -214,8 +192,7 @@ void LineFinisher::work()
             break;
         Batch batch = std::move(m_waiting.front());
         m_waiting.pop_front();
-        m_waitingBatches.store(m_waiting.size(), std::memory_order_relaxed);
-        const bool roomForConverter = m_converterWaits && m_waiting.size() <= kBehindAt;
+            const bool roomForConverter = m_converterWaits && m_waiting.size() <= kBehindAt;
         lock.unlock();
         if (roomForConverter)
             m_converterWoken.notify_one();
@@ -237,7 +214,6 @@ void LineFinisher::work()
                 break;
             }
             case Job::Kind::Line:
-                finishBodyLine(m_program, m_warnings, job.finish, job.text);
                 page.writeLine(job.text);
                 break;
             case Job::Kind::Bytes:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bodyloop.h"
 #include "result.h"
 #include "state.h"
 #include "text.h"
@@ -22,33 +21,28 @@ namespace tessarine::convert {
 
 class LineWriter;
 
-// Finishes the page lines of the main pass on a thread of its own and writes them into their pages
-// (creating, writing and closing the files there too), while the converter's thread goes on with the
-// next lines. The last steps of a line need nothing of the state but the TagTable and the warning
-// list, so the converter keeps the order of both:
-//  - every warning it adds waits until the lines handed over before it are finished, so the list
-//    holds its entries in the order one thread would have added them (the finishing steps read and
-//    change its last entry);
-//  - it calls wait() before changing the TagTable (a macro line between nodes).
-// Lines are handed over in batches, and at most a few batches wait, so memory stays bounded.
+// Writes the page lines of the main pass on a thread of its own (creating, writing and closing the
+// files there too), while the converter's thread goes on with the next lines. The lines come
+// converted; this thread only writes, so it shares nothing with the converter but the queue. Lines
+// are handed over in batches, and at most a few batches wait, so memory stays bounded.
 class LineFinisher {
 public:
-    LineFinisher(const ProgramState& program, WarningList& warnings);
-    // Finishes every line handed over first.
+    LineFinisher();
+    // Writes every line handed over first.
     ~LineFinisher();
     LineFinisher(const LineFinisher&) = delete;
     LineFinisher& operator=(const LineFinisher&) = delete;
 
     // Creates the page and writes its head; the lines that follow go into it. Lines handed over
-    // while no page is open are finished (for their warnings) and not written.
+    // while no page is open are not written.
     void openPage(std::filesystem::path path, Text titleLine);
-    // Takes the line, to finish and write it; `line` is left empty.
-    void finishLine(Text& line, const LineFinish& finish);
+    // Takes the line, to write it; `line` is left empty.
+    void finishLine(Text& line);
     void writeBytesLine(std::string_view bytes);
     // Writes the footer of an open page and closes it.
     void closePage();
 
-    // Returns once every line handed over so far is finished and written.
+    // Returns once every line handed over so far is written.
     void wait();
     // Hands out the pages created so far that read back (see LineWriter::openReadingBack), in the
     // order they were opened, with their button lines where these were kept. Call after wait().
@@ -62,7 +56,6 @@ private:
         enum class Kind : std::uint8_t { OpenPage, Line, Bytes, ClosePage };
         Kind kind = Kind::Line;
         Text text;
-        LineFinish finish;
         std::size_t bytesStart = 0;
         std::size_t bytesLength = 0;
         std::filesystem::path path;
@@ -83,9 +76,6 @@ private:
     void keepButtonLines(LineWriter& page);
     void noteFailure(const LineWriter& page);
 
-    const ProgramState& m_program;
-    WarningList& m_warnings;
-
     Batch m_filling;
 
     std::mutex m_mutex;
@@ -95,8 +85,6 @@ private:
     bool m_converterWaits = false;
     bool m_finisherWaits = false;
     std::deque<Batch> m_waiting;
-    // m_waiting.size(), for the converter to look at without the lock.
-    std::atomic<std::size_t> m_waitingBatches = 0;
     std::vector<Batch> m_spare;
     std::uint64_t m_handedOver = 0;
     std::uint64_t m_finished = 0;

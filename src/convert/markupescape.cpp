@@ -26,11 +26,10 @@ Text escapeForAlertText(TextView text)
 {
     Text out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
+    for (const char16_t unit : text) {
         switch (unit) {
         case u'\'':
-            out += u"&acute;"sv;
+            out += u"\\'"sv;
             break;
         case u'"':
             out += u"&quot;"sv;
@@ -39,10 +38,16 @@ Text escapeForAlertText(TextView text)
             out += u"\\\\"sv;
             break;
         case u'&':
-            if (text.substr(i, 4) == u"&lt;"sv || text.substr(i, 4) == u"&gt;"sv)
-                out += u'&';
-            else
-                out += u"&amp;"sv;
+            out += u"&amp;"sv;
+            break;
+        case u'<':
+            out += u"&lt;"sv;
+            break;
+        case u'>':
+            out += u"&gt;"sv;
+            break;
+        case u'\u00AD':
+            out += u'-';
             break;
         default:
             out += unit;
@@ -82,11 +87,6 @@ Text percentEncodeAddressPart(TextView text)
             appendPercentByte(out, encodeCp1252(unit));
     }
     return out;
-}
-
-Text escapeWebAddressForHref(TextView address)
-{
-    return replaced(address, u"\""sv, u"%22"sv);
 }
 
 } // namespace tessarine::convert

@@ -9,9 +9,9 @@
 namespace tessarine::convert {
 
 // For a node name, path or label inside an alert: alert('...') in a double-quoted onclick attribute.
-// "'" becomes "&acute;" and '"' "&quot;" (as the alert name escaping does), '&' "&amp;" unless it
-// starts "&lt;" or "&gt;" (an entity such as "&#39;" would turn into a quote before the script
-// runs), and '\' "\\" (so "dir\new" shows as written instead of a line break).
+// "'" and "\\" get a backslash for the script string; '"', "&", "<" and ">" become entities for the
+// attribute (an entity such as "&#39;" written in a guide would otherwise turn into a quote before
+// the script runs); a soft hyphen becomes "-". The alert then shows the text as the guide wrote it.
 Text escapeForAlertText(TextView text);
 
 // For text inside "..." in a <script> element: '\' and '"' get a backslash, and "</script" (in any
@@ -22,8 +22,5 @@ Text escapeForScriptString(TextView text);
 // every character except ASCII letters, digits and "-._~" is percent-encoded (its Windows-1252
 // byte). Page file names and line numbers pass unchanged.
 Text percentEncodeAddressPart(TextView text);
-
-// For a web address inside href="...": '"' becomes "%22".
-Text escapeWebAddressForHref(TextView address);
 
 } // namespace tessarine::convert

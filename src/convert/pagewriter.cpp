@@ -53,12 +53,11 @@ void writePageFooter(LineWriter& page)
     page.writeLine(u"</html>");
 }
 
-bool writeNodePage(RunContext& run, LineReader& guide, LineFinisher& pages, Text& line)
+NodePageEnd writeNodePage(RunContext& run, LineReader& guide, LineFinisher& pages, Text& line)
 {
+    // A node line without name and title opens a page too: the text of its node would be lost
+    // otherwise, and every later page would be one number off from the page its links name.
     const NodeLineTitles titles = nodeLineTitles(line);
-    if (titles.quotedName.empty() && titles.headText.empty())
-        return false;
-
     GuideState& state = run.guide;
     if (state.PageCount < capacity::MaxPages) {
         ++state.PageCount;
@@ -70,9 +69,17 @@ bool writeNodePage(RunContext& run, LineReader& guide, LineFinisher& pages, Text
         // into the guide-wide commands, but nothing is written.
         noteLimitReached(state, LimitKind::Pages);
     }
-    runBodyLoop(run, guide, pages, line);
+    const BodyLoopEnd end = runBodyLoop(run, guide, pages, line);
     pages.closePage();
-    return true;
+    switch (end) {
+    case BodyLoopEnd::EndOfNode:
+        return NodePageEnd::EndOfNode;
+    case BodyLoopEnd::NextNode:
+        return NodePageEnd::NextNode;
+    case BodyLoopEnd::EndOfGuide:
+        break;
+    }
+    return NodePageEnd::EndOfGuide;
 }
 
 } // namespace tessarine::convert

@@ -43,10 +43,11 @@ void writePageHead(LineWriter& page, TextView titleLine);
 // "<!-- End actual data -->" and the closing tags.
 void writePageFooter(LineWriter& page);
 
-// Called by the main pass with a node line. Opens the next page through `pages` unless the node line
-// has neither name nor title, converts the node's body into it and closes it. Afterwards `line` is the node's
-// end line as the body loop left it, or "" when the guide ended inside the node. Returns whether a
-// page was opened.
-bool writeNodePage(RunContext& run, LineReader& guide, LineFinisher& pages, Text& line);
+enum class NodePageEnd { EndOfNode, NextNode, EndOfGuide };
+
+// Called by the main pass with a node line. Opens the next page through `pages`, converts the node's
+// body into it and closes it. Afterwards `line` is the node's end line or the next node line as read,
+// or "" when the guide ended inside the node.
+NodePageEnd writeNodePage(RunContext& run, LineReader& guide, LineFinisher& pages, Text& line);
 
 } // namespace tessarine::convert

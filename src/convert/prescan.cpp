@@ -15,7 +15,7 @@
 
 namespace tessarine::convert {
 
-Text nodeKeyOfLine(TextView nodeLine)
+Text nodeNameOfLine(TextView nodeLine)
 {
     Text key;
     if (contains(nodeLine, u'"'))
@@ -26,15 +26,20 @@ Text nodeKeyOfLine(TextView nodeLine)
         key = Text(trimBlanks(field(nodeLine, u'"', 2)));
     if (contains(key, u'\\'))
         key = Text(field(key, u'\\', 2));
-    replaceAll(key, u" ", u"");
+    key = Text(trimBlanks(key));
     lowerInPlace(key);
     replaceAll(key, u"'", u"\u00B4");
     return key;
 }
 
-std::vector<Text> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end)
+Text nodeKeyOfLine(TextView nodeLine)
 {
-    std::vector<Text> keys;
+    return removeAll(nodeNameOfLine(nodeLine), u" ");
+}
+
+std::vector<NodeLineNames> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end)
+{
+    std::vector<NodeLineNames> keys;
     LineReader reader(path);
     if (begin > 0)
         reader.seek(begin);
@@ -51,8 +56,11 @@ std::vector<Text> nodeKeysOfLines(const std::filesystem::path& path, std::uint64
             replaceAll(line, u" }", u"}");
             replaceAll(line, u"  }", u"}");
         }
-        if (isNodeLine(line))
-            keys.push_back(nodeKeyOfLine(line));
+        if (isNodeLine(line)) {
+            Text name = nodeNameOfLine(line);
+            Text key = removeAll(name, u" ");
+            keys.push_back({ std::move(key), std::move(name) });
+        }
     }
     return keys;
 }
@@ -89,9 +97,9 @@ void runPrescan(RunContext& run)
     std::error_code error;
     const std::uint64_t size = std::filesystem::file_size(path, error);
     const std::uint64_t split = !error && size >= kSplitFrom ? nextLineStart(path, size / 2) : UINT64_MAX;
-    const auto addRows = [&](const std::vector<Text>& keys) {
-        for (const Text& key : keys) {
-            if (!guide.nodeTable.addRow(key))
+    const auto addRows = [&](const std::vector<NodeLineNames>& keys) {
+        for (const NodeLineNames& names : keys) {
+            if (!guide.nodeTable.addRow(names.key, names.name))
                 noteLimitReached(guide, LimitKind::NodeTable);
         }
     };
@@ -99,12 +107,12 @@ void runPrescan(RunContext& run)
         addRows(nodeKeysOfLines(path, 0, UINT64_MAX));
         return;
     }
-    forEachInOrderOnTwoThreads<std::vector<Text>>(
+    forEachInOrderOnTwoThreads<std::vector<NodeLineNames>>(
         2,
-        [&](std::size_t half, std::vector<Text>& keys) {
+        [&](std::size_t half, std::vector<NodeLineNames>& keys) {
             keys = half == 0 ? nodeKeysOfLines(path, 0, split) : nodeKeysOfLines(path, split, UINT64_MAX);
         },
-        [&](std::size_t, std::vector<Text>& keys) { addRows(keys); });
+        [&](std::size_t, std::vector<NodeLineNames>& keys) { addRows(keys); });
 }
 
 Text firstPageName(const RunContext& run)

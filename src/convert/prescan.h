@@ -10,17 +10,25 @@ namespace tessarine::convert {
 
 struct RunContext;
 
-// The key a node line gives in the NodeTable: the node name without blanks, lower-cased, with every
-// apostrophe turned into an acute accent (U+00B4). The line has had its " }" clean-up already.
+// The name a node line gives its node as links name it: lower-cased, every apostrophe turned into an
+// acute accent (U+00B4), blanks at both ends trimmed. The line has had its " }" clean-up already.
+Text nodeNameOfLine(TextView nodeLine);
+// The key a node line gives in the NodeTable: its name without blanks.
 Text nodeKeyOfLine(TextView nodeLine);
+
+struct NodeLineNames {
+    Text key;
+    Text name;
+    bool operator==(const NodeLineNames&) const = default;
+};
 
 // Reads the whole guide once and gives every node line its row in the NodeTable. A large guide is
 // read in two halves, one on each thread, split where a line starts.
 void runPrescan(RunContext& run);
 
-// The keys of the node lines among the lines of the file from byte `begin` (where a line starts) up
-// to byte `end` (where one starts, or beyond the end), in order.
-std::vector<Text> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end);
+// The keys and names of the node lines among the lines of the file from byte `begin` (where a line
+// starts) up to byte `end` (where one starts, or beyond the end), in order.
+std::vector<NodeLineNames> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end);
 // The first place at or after byte `offset` (at least 1) where a line of the file starts, as the
 // line reader splits lines; UINT64_MAX when none is found in the 64 KiB from there or the file ends
 // first.

@@ -20,10 +20,7 @@ void ResetGuideTables(GuideState& guide)
     guide.GuideInfoList.clear();
     guide.ButtonRefList.clear();
     guide.LineRefsPresent = false;
-    guide.PendingLineNumber.clear();
-    // The original kept the link state program-wide, where a label left by a line that was dropped
-    // mid-way could stop the first link of the next guide from converting.
-    guide.linkState = LinkState();
+    guide.macros.clear();
     guide.warningList.clear();
     guide.sortedWarningCount = 0;
     guide.IndexEntryList.clear();
@@ -44,7 +41,8 @@ Text pageSetFolderNameFor(TextView guidePath)
 
 Text pageSetFolderFor(const ProgramState& program, TextView pageSetFolderName)
 {
-    // A value other than 0 and 1 selects no place in the original; it is taken as 0 here.
+    // A hand-edited configuration file may hold another value than 0 or 1: it counts as 0, so the
+    // pages still have a place.
     const Text& base = program.StoreHtmlInTemp == 1 ? program.WorkFolder : program.ProgramFolder;
     return withTrailingSlash(base) + Text(pageSetFolderName);
 }

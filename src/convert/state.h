@@ -1,5 +1,6 @@
 #pragma once
 
+#include "macros.h"
 #include "tables.h"
 #include "tagtable.h"
 #include "text.h"
@@ -42,31 +43,6 @@ struct ProgramState {
     Text XpkPackerId;
 
     TagTable tagTable;
-};
-
-// What the link conversion of a body line keeps while it works on the line. Emptied after every
-// written line; a line that is dropped or ends the node mid-way leaves it for the next line, and the
-// stray-quote flag is only ever overwritten (by each button).
-struct LinkState {
-    Text label;
-    Text previousLabel;
-    Text labelText;
-    Text linkHead;
-    Text scanCopy;
-    Text target;
-    Text pageReference;
-    bool strayQuoteMarkerOn = false;
-
-    void emptyForNextLine()
-    {
-        label.clear();
-        previousLabel.clear();
-        labelText.clear();
-        linkHead.clear();
-        scanCopy.clear();
-        target.clear();
-        pageReference.clear();
-    }
 };
 
 // One row of the index work file's entries: the sort key (the label) and the whole line.
@@ -141,8 +117,7 @@ struct GuideState {
 
     std::vector<Text> ButtonRefList;
     bool LineRefsPresent = false;
-    Text PendingLineNumber;
-    LinkState linkState;
+    GuideMacros macros;
 
     std::vector<IndexEntry> IndexEntryList;
     // The pages this conversion created as regular files that read back, in the order they were

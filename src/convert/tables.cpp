@@ -4,7 +4,7 @@
 
 namespace tessarine::convert {
 
-bool NodeTable::addRow(TextView key)
+bool NodeTable::addRow(TextView key, TextView name)
 {
     if (NodeCount() >= capacity::NodeTable)
         return false;
@@ -31,6 +31,8 @@ bool NodeTable::addRow(TextView key)
     slot.pageStart = m_texts.size();
     slot.pageLength = page.size();
     m_texts += page;
+    if (contains(name, u' '))
+        m_pagesOfNamesWithBlanks[Text(name)] = Text(page);
     m_rows.push_back(std::move(row));
     return true;
 }
@@ -38,6 +40,7 @@ bool NodeTable::addRow(TextView key)
 void NodeTable::clear()
 {
     m_rows.clear();
+    m_pagesOfNamesWithBlanks.clear();
     m_slots.clear();
     m_keyCount = 0;
     m_texts.clear();
@@ -114,10 +117,17 @@ bool NodeTable::lookup(TextView target, Text& pageName) const
     return true;
 }
 
+bool NodeTable::lookupName(TextView lowerName, Text& pageName) const
+{
+    const auto found = m_pagesOfNamesWithBlanks.find(Text(lowerName));
+    if (found == m_pagesOfNamesWithBlanks.end())
+        return false;
+    pageName = found->second;
+    return true;
+}
+
 void WarningList::add(Text entry)
 {
-    if (m_beforeAdd)
-        m_beforeAdd();
     const auto slots = static_cast<std::size_t>(capacity::WarningList) + 1;
     if (m_entries.size() + 1 < slots) {
         m_entries.push_back(std::move(entry));

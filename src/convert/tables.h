@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 // The fixed-capacity tables a conversion fills. Each table has slots 0 to its capacity; when a table
@@ -28,8 +29,9 @@ inline constexpr std::int32_t HistoryList = 1000;      // slots 0..1000
 // the rows.
 class NodeTable {
 public:
-    // Adds a row for the next node line; false (and nothing stored) when the table is full.
-    bool addRow(TextView key);
+    // Adds a row for the next node line; false (and nothing stored) when the table is full. `name`
+    // is the node's name as links name it with blanks (see nodeNameOfLine), when it has any.
+    bool addRow(TextView key, TextView name = {});
     void clear();
 
     [[nodiscard]] std::int32_t NodeCount() const { return static_cast<std::int32_t>(m_rows.size()); }
@@ -39,6 +41,9 @@ public:
     // Field 2 (trimmed) of the last row whose field 1, lower-cased, equals the target lower-cased and
     // trimmed; false when no row matches.
     bool lookup(TextView target, Text& pageName) const;
+    // Field 2 of the last row whose node name with blanks is `lowerName`: two nodes whose names
+    // differ only in blanks share a key, and a link that names one with its blanks means that one.
+    bool lookupName(TextView lowerName, Text& pageName) const;
 
 private:
     // Open addressing over the distinct keys (lower-cased), the table at most half full: a look-up
@@ -59,6 +64,7 @@ private:
     void grow();
 
     std::vector<Text> m_rows;
+    std::unordered_map<Text, Text> m_pagesOfNamesWithBlanks;
     std::vector<Slot> m_slots;
     std::size_t m_keyCount = 0;
     Text m_texts;
@@ -72,9 +78,6 @@ public:
     // entries are dropped.
     void add(Text entry);
     void clear();
-    // Runs `hook` before every add() from now on (none when empty): a thread that shares the list
-    // waits there for the entries another thread must add first.
-    void setBeforeAdd(std::function<void()> hook) { m_beforeAdd = std::move(hook); }
     void sortWarnings();
 
     [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(m_entries.size()); }
@@ -84,7 +87,6 @@ public:
 
 private:
     std::vector<Text> m_entries;
-    std::function<void()> m_beforeAdd;
 };
 
 } // namespace tessarine::convert

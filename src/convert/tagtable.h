@@ -33,6 +33,9 @@ public:
     [[nodiscard]] bool isFull() const;
     // Appends a row at index TagCount; false when the table has no free slot.
     bool append(Text row);
+    // Whether a row's command is "@{" + name + "}" in any letter case: a macro of this guide or of
+    // one converted before.
+    [[nodiscard]] bool holdsMacro(TextView lowerName) const;
 
     [[nodiscard]] TextView row(std::int32_t index) const { return m_rows[at(index)].text; }
     [[nodiscard]] TextView command(std::int32_t index) const { return m_rows[at(index)].command; }

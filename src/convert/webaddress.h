@@ -2,18 +2,19 @@
 
 #include "text.h"
 
-// Web addresses in body lines become links.
+// Guide text as page text: the characters HTML would read as markup are escaped, and web addresses
+// become links.
 namespace tessarine::convert {
 
-// Links the line's first "ftp://" address, else its first "http://" address (letters in any case),
-// at most one per line. The address text runs from there to the end of the line, so following words
-// belong to it, but it stops before a button or an attribute command; it loses "!", ")", "," and
-// "]", is lower-cased, loses trailing dots, and every occurrence of it outside the buttons is
-// replaced by the link. When the line has capital letters in that stretch nothing matches and the
-// line keeps no link. An address inside a button (its label or alert) is not linked.
-void linkWebAddress(Text& line);
+// Appends guide text to a page line: "<" and ">" as "&lt;" and "&gt;"; "&" as "&amp;" where a
+// browser would read the text after it as a character reference («&not», «&copy;», «&#65;»); a
+// soft hyphen as "-". Everything else, quotes and control characters included, passes unchanged.
+void appendEscapedText(TextView text, Text& html);
 
-// An address written in angle brackets took the escaped ">" into the link; it goes back behind it.
-void moveBracketOutOfWebLinks(Text& line);
+// appendEscapedText, with every "http://", "https://" and "ftp://" address (scheme in any letter
+// case) as a link to itself. An address runs to the next blank, tab, quote or angle bracket; dots,
+// commas and other punctuation at its end, and a closing bracket that it did not open, end the
+// sentence rather than the address.
+void appendTextWithWebLinks(TextView text, Text& html);
 
 } // namespace tessarine::convert

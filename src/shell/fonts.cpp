@@ -6,10 +6,8 @@ namespace tessarine::shell {
 
 QFont firstFont()
 {
-    // The tool row's captions were sized for "monospace" as the original desktop rendered it: that
-    // face did not exist there and its font mapper drew a narrow sans face instead. Here "monospace"
-    // is a real fixed-width face whose captions overflow their buttons, so a narrow sans face is
-    // asked for directly.
+    // The tool row's captions are sized for a narrow sans face: "monospace" is a real fixed-width
+    // face here, whose captions overflow their buttons, so a narrow sans face is asked for directly.
     QFont font;
     font.setFamilies({ QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
         QStringLiteral("Arial Narrow"), QStringLiteral("Arial") });

@@ -329,10 +329,10 @@ TEST(Warnings, AFullListKeepsOneNoteAndDropsTheRest)
     EXPECT_NE(list.entries().back(), u"w");
 }
 
-// Pages are finished on a thread of their own while the next lines are converted. The last steps of
-// an alert line take the placeholders out of the warning its link conversion raised just before, so
-// that warning must still be the last one then, over many batches of lines and pages.
-TEST(ConversionRun, LinesFinishedApartStillCleanTheWarningTheirLinkRaised)
+// Pages are written on a thread of their own while the next lines are converted: over many batches
+// of lines and pages, every line still lands in its page and the warnings keep the order of the
+// lines that raised them.
+TEST(ConversionRun, LinesWrittenApartKeepTheirPagesAndTheirWarningsInOrder)
 {
     std::string text = "@database w\n";
     constexpr int kNodes = 4;
@@ -340,19 +340,26 @@ TEST(ConversionRun, LinesFinishedApartStillCleanTheWarningTheirLinkRaised)
     for (int node = 1; node <= kNodes; ++node) {
         text += "@node n" + std::to_string(node) + "\n";
         for (int line = 0; line < kLinesPerNode; ++line)
-            text += line % 2 == 0 ? "@{b}see @{\"x\" link\n" : "plain text\n";
+            text += line % 2 == 0 ? "@{b}see @{\"x\" link n" + std::to_string(node * 1000 + line) + "}@{ub}\n" : "plain text\n";
         text += "@endnode\n";
     }
     ConversionFixture fixture;
     ASSERT_EQ(fixture.convert(fixture.writeGuide("w.guide", text)), RunOutcome::Converted);
     const std::vector<Text>& warnings = fixture.guide.warningList.entries();
     ASSERT_EQ(warnings.size(), std::size_t { kNodes * kLinesPerNode / 2 });
-    for (const Text& warning : warnings) {
-        EXPECT_TRUE(warning.starts_with(u"No node link found: 'see <input class=button2"));
-        EXPECT_EQ(warning.find(u"specialtagconvert"), Text::npos);
+    std::vector<Text> expected;
+    for (int node = 1; node <= kNodes; ++node) {
+        for (int line = 0; line < kLinesPerNode; line += 2)
+            expected.push_back(u"Could not resolve node link: 'n" + decimal(node * 1000 + line) + u"' in file: "
+                + fourDigits(node) + u".html");
     }
-    const std::string page = testing::readBytes(fixture.pageSetFolder() / "0004.html");
-    EXPECT_NE(page.find("see <!-- \xA4" "b\xA4 --><input class=\"button2\""), std::string::npos);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(warnings, expected);
+    const auto body = testing::bodyLines(fixture.pageLines("0004.html"));
+    ASSERT_EQ(body.size(), std::size_t { kLinesPerNode });
+    EXPECT_EQ(body[1], "plain text");
+    EXPECT_TRUE(body[698].starts_with("<b>see <!-- \xA4" "b\xA4 --><input class=\"button2\""));
+    EXPECT_TRUE(body[698].ends_with("value=\"x\"></b>"));
 }
 
 TEST(ConversionRun, ResetEmptiesTheGuideTablesButKeepsMacroRows)

@@ -25,8 +25,8 @@ TEST(GuideInfo, KeepsGuideWideLinesAsWritten)
 TEST(GuideInfo, DropsLayoutAndNavigationCommands)
 {
     EXPECT_EQ(guideInfoOf("@database g\n@(c)\n@wordwrap\n@SmartWrap\n@index idx\n@font topaz.font 8\n"
-                          "@NEXT x\n@prev y\n@main foo\n@node\n@ node\ntext without at\n   \n"
-                          "@macro bold \"@{b}$1@{ub}\"\n"),
+                          "@NEXT x\n@prev y\n@main foo\n@ node\ntext without at\n   \n"
+                          "@macro bold \"@{b}$1@{ub}\"\n@node\n"),
               (std::vector<Text>{u"@database g", u"@ node", u"@macro bold @{b}$1@{ub}"}));
 }
 
@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         FirstPageCase{"twoMains", "@node main\n@endnode\n@node x\n@endnode\n@node main\n@endnode\n", u"0003.html"},
         FirstPageCase{"none", "@node \"main menu\"\n@endnode\n@node b\n@endnode\n", u"0001.html"},
         FirstPageCase{"noPages", "@database x\n", u"0001.html"},
-        // Rows beyond PageCount are not looked at: the second node line lies inside the first page.
-        FirstPageCase{"mainBeyondPageCount", "@node a\n@node main\n@endnode\n", u"0001.html"}),
+        // A node whose end line is missing ends at the next node line, which opens its own page.
+        FirstPageCase{"mainAfterANodeWithoutEndLine", "@node a\n@node main\n@endnode\n", u"0002.html"}),
     [](const ::testing::TestParamInfo<FirstPageCase>& info) { return std::string(info.param.name); });
 
 } // namespace

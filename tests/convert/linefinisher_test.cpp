@@ -40,20 +40,16 @@ std::vector<std::string> bodyLines(const std::string& page)
 TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
 {
     TemporaryFolder folder;
-    ProgramState program;
-    GuideState guide;
     const std::string longLine(100000, 'x');
-    LineFinish asRead;
-    asRead.allSteps = false;
     {
-        LineFinisher pages(program, guide.warningList);
+        LineFinisher pages;
         for (int page = 0; page < 3; ++page) {
             pages.openPage(folder.path() / ("page" + std::to_string(page)), u"<title>t</title>");
             for (int line = 0; line < 120; ++line) {
                 const std::string bytes = std::to_string(page) + "/" + std::to_string(line) + longLine;
                 if (line % 2 == 0) {
                     Text text = fromAscii(bytes);
-                    pages.finishLine(text, asRead);
+                    pages.finishLine(text);
                     EXPECT_TRUE(text.empty());
                 } else {
                     pages.writeBytesLine(bytes);
@@ -72,7 +68,7 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
         testing::writeBytes(folder.path() / "last", std::string(5000, 'o'));
         pages.openPage(folder.path() / "last", u"<title>t</title>");
         Text end = u"end";
-        pages.finishLine(end, asRead);
+        pages.finishLine(end);
         pages.closePage();
         pages.wait();
         EXPECT_EQ(bodyLines(testing::readBytes(folder.path() / "last")), std::vector<std::string> { "end" });
@@ -95,22 +91,18 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
 TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
 {
     TemporaryFolder folder;
-    ProgramState program;
-    GuideState guide;
-    LineFinish asRead;
-    asRead.allSteps = false;
     const std::string marker = encodeCp1252(page::ButtonMarker);
     std::vector<WrittenPage> written;
     {
-        LineFinisher pages(program, guide.warningList);
+        LineFinisher pages;
         pages.openPage(folder.path() / "0001.html", u"<title>" + Text(page::ButtonMarker) + u" in a title</title>");
         Text line = u"a \u20AC\u4E00 " + Text(page::ButtonMarker) + u" b\nc";
-        pages.finishLine(line, asRead);
+        pages.finishLine(line);
         pages.writeBytesLine("plain");
         Text currency = u"\u00A4 alone";
-        pages.finishLine(currency, asRead);
+        pages.finishLine(currency);
         Text late = u"\u00A4\u00A4 " + Text(page::ButtonMarker);
-        pages.finishLine(late, asRead);
+        pages.finishLine(late);
         pages.closePage();
         pages.openPage(folder.path() / "0002.html", u"<title>t</title>");
         pages.writeBytesLine("none here");

@@ -21,9 +21,10 @@ TEST_P(MarkupEscapeTest, KeepsGuideTextInsideItsString)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkupEscapeTest,
     ::testing::Values(EscapeCase { "alertPlainName", escapeForAlertText, u"intro 12", u"intro 12" },
-        EscapeCase { "alertQuotes", escapeForAlertText, u"it's \"x\"", u"it&acute;s &quot;x&quot;" },
+        EscapeCase { "alertQuotes", escapeForAlertText, u"it's \"x\"", u"it\\'s &quot;x&quot;" },
         EscapeCase { "alertEntity", escapeForAlertText, u"a&#39;b&apos;", u"a&amp;#39;b&amp;apos;" },
-        EscapeCase { "alertEscapedBrackets", escapeForAlertText, u"a&gt;b&lt;", u"a&gt;b&lt;" },
+        EscapeCase { "alertBrackets", escapeForAlertText, u"a>b<c&gt;", u"a&gt;b&lt;c&amp;gt;" },
+        EscapeCase { "alertSoftHyphen", escapeForAlertText, u"co\u00ADop", u"co-op" },
         EscapeCase { "alertBackslash", escapeForAlertText, u"dir\\new\\", u"dir\\\\new\\\\" },
         EscapeCase { "scriptPlain", escapeForScriptString, u"demo.guide", u"demo.guide" },
         EscapeCase { "scriptQuoteAndBackslash", escapeForScriptString, u"a\";alert(1);//\\",
@@ -35,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkupEscapeTest,
         EscapeCase {
             "addressScheme", percentEncodeAddressPart, u"javascript:x('1')", u"javascript%3Ax%28%271%27%29" },
         EscapeCase { "addressWindows1252", percentEncodeAddressPart, u"b\u00B4s\u20AC", u"b%B4s%80" },
-        EscapeCase {
-            "webAddressQuote", escapeWebAddressForHref, u"http://x/\"a\" b", u"http://x/%22a%22 b" }),
+        EscapeCase { "addressQuote", percentEncodeAddressPart, u"a\"b", u"a%22b" }),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -76,14 +76,19 @@ TEST(PageWriter, EndLinesInAnyCaseEndThePage)
               (std::vector<std::string>{"3", "@END NODE", " 4"}));
 }
 
-TEST(PageWriter, AMissingEndLineTakesTheNextNodeIntoThePage)
+// Every page after such a node was one number off from the page its links named.
+TEST(PageWriter, ANodeLineEndsANodeWhoseEndLineIsMissing)
 {
     ConversionFixture fixture;
-    fixture.convert(fixture.writeGuide("g.guide", "@node a \"A\"\none\n@NODE b \"B\"\ntwo\n@endnode\n"));
-    EXPECT_EQ(fixture.guide.PageCount, 1);
-    EXPECT_EQ(fixture.guide.NodeCount(), 2);
+    fixture.convert(fixture.writeGuide("g.guide", "@node a \"A\"\none @{\"c\" link c}\n@NODE b \"B\"\ntwo\n"
+                                                  "@endnode\n@node c \"C\"\nthree\n@endnode\n"));
+    EXPECT_EQ(fixture.guide.PageCount, 3);
+    EXPECT_EQ(fixture.guide.NodeCount(), 3);
     EXPECT_EQ(testing::bodyLines(fixture.pageLines("0001.html")),
-              (std::vector<std::string>{"one", "@NODE b \"B\"", "two"}));
+              (std::vector<std::string>{"one <!-- \xA4" "b\xA4 --><input class=\"button2\" type=\"button\" "
+                                        "onclick=\"window.location.href='0003.html'\" value=\"c\">"}));
+    EXPECT_EQ(testing::bodyLines(fixture.pageLines("0002.html")), (std::vector<std::string>{"two"}));
+    EXPECT_EQ(testing::bodyLines(fixture.pageLines("0003.html")), (std::vector<std::string>{"three"}));
 }
 
 TEST(PageWriter, AGuideEndingInsideANodeStillGetsTheFooter)
@@ -95,13 +100,15 @@ TEST(PageWriter, AGuideEndingInsideANodeStillGetsTheFooter)
     EXPECT_EQ(lines.back(), "</html>");
 }
 
-TEST(PageWriter, ANodeLineWithoutNameOrTitleOpensNoPage)
+// Its text was lost, and every later link led one page too far.
+TEST(PageWriter, ANodeLineWithoutNameOrTitleOpensAPageToo)
 {
     ConversionFixture fixture;
-    fixture.convert(fixture.writeGuide("g.guide", "@database g\n@NODE\n@author inside\n@endnode\n@node b \"B\"\nx\n"));
-    EXPECT_EQ(fixture.guide.PageCount, 1);
-    EXPECT_EQ(fixture.guide.GuideInfoList, (std::vector<Text>{u"@database g", u"@author inside"}));
-    EXPECT_EQ(fixture.pageLines("0001.html")[6], "<title>g.guide - b</title>");
+    fixture.convert(fixture.writeGuide("g.guide", "@database g\n@NODE\ninside\n@endnode\n@node b \"B\"\nx\n"));
+    EXPECT_EQ(fixture.guide.PageCount, 2);
+    EXPECT_EQ(fixture.guide.NodeCount(), 2);
+    EXPECT_EQ(testing::bodyLines(fixture.pageLines("0001.html")), std::vector<std::string>{"inside"});
+    EXPECT_EQ(fixture.pageLines("0002.html")[6], "<title>g.guide - b</title>");
 }
 
 } // namespace

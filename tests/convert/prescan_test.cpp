@@ -76,15 +76,15 @@ TEST(Prescan, HalvesSplitAtALineStartGiveTheKeysOfTheWhole)
             lineStart[at] = (before == '\n' || before == '\r' || before == '\0')
                 && !(before == '\r' && at < bytes.size() && bytes[at] == '\n');
         }
-        const std::vector<Text> whole = nodeKeysOfLines(path, 0, UINT64_MAX);
+        const auto whole = nodeKeysOfLines(path, 0, UINT64_MAX);
         ASSERT_GT(whole.size(), 10u);
         for (std::uint64_t offset = 1; offset < bytes.size(); ++offset) {
             const std::uint64_t split = nextLineStart(path, offset);
             if (split == UINT64_MAX)
                 continue;
             ASSERT_TRUE(split >= offset && split < bytes.size() && lineStart[split]) << round << ' ' << offset;
-            std::vector<Text> halves = nodeKeysOfLines(path, 0, split);
-            const std::vector<Text> second = nodeKeysOfLines(path, split, UINT64_MAX);
+            auto halves = nodeKeysOfLines(path, 0, split);
+            const auto second = nodeKeysOfLines(path, split, UINT64_MAX);
             halves.insert(halves.end(), second.begin(), second.end());
             ASSERT_EQ(halves, whole) << round << ' ' << offset;
         }

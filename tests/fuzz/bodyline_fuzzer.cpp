@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes through the body line conversion: the bytes are read as Windows-1252 lines
-// of one node body, each line converted by convertBodyLine against a small NodeTable. The fuzzer
-// looks for crashes, sanitizer errors and lines that do not end (use -timeout).
-#include "bodyloop.h"
-#include "conversionrun.h"
+// of one node body, each line converted by convertBodyLine against a small NodeTable and two macros
+// (one that calls itself). The fuzzer looks for crashes, sanitizer errors and lines that do not end
+// (use -timeout).
+#include "bodyline.h"
 #include "cp1252.h"
+#include "macros.h"
+#include "tables.h"
+#include "tagtable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,20 +20,22 @@ using namespace tessarine::convert;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ProgramState program;
-    GuideState guide;
-    SilentUserInterface ui(false);
-    RunContext run { program, guide, ui, nullptr };
+    NodeTable nodeTable;
     for (const char16_t* key : { u"main", u"intro", u"mynode", u"node", u"bob\u00B4s" })
-        guide.nodeTable.addRow(key);
-    guide.PageCount = 9;
-    program.GuidePath = u"/guides/demo.guide";
-    // The first byte chooses the setting the bad-character step reads.
+        nodeTable.addRow(key);
+    const TagTable tagTable;
+    GuideMacros macros;
+    macros.define(u"m", u"@{b}$1@{ub} @{\"$2\" link $3}");
+    macros.define(u"loop", u"x@{loop}@{loop}");
+    // The first byte chooses the setting the bad-character check reads.
+    const bool removeBadCharacters = size > 0 && (data[0] & 1) != 0;
     if (size > 0) {
-        program.RemoveBadChars = data[0] & 1;
         ++data;
         --size;
     }
+    const BodyLineContext context { nodeTable, tagTable, macros, u"demo.guide", u"0009.html", removeBadCharacters };
+    PageStyle style;
+    BodyLineNotes notes;
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
@@ -39,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (end == std::string_view::npos)
             end = bytes.size();
         Text line = decodeCp1252(bytes.substr(start, end - start));
-        if (convertBodyLine(run, line) == BodyLineOutcome::Write)
-            guide.linkState.emptyForNextLine();
+        convertBodyLine(context, style, line, notes);
+        notes = BodyLineNotes();
         start = end + 1;
     }
     return 0;
