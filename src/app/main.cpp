@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "desktop.h"
 #include "mainwindow.h"
 #include "programinfo.h"
@@ -10,10 +11,24 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     using namespace tessarine;
+    // Answered before any window or display is needed.
+    switch (shell::startRequest(std::vector<std::string>(argv + 1, argv + argc))) {
+    case shell::StartRequest::ShowUsage:
+        std::cout << shell::usageText();
+        return 0;
+    case shell::StartRequest::ShowVersion:
+        std::cout << shell::versionText();
+        return 0;
+    case shell::StartRequest::OpenViewer:
+        break;
+    }
     shell::prepareWebEngineEnvironment();
     QApplication application(argc, argv);
     QApplication::setApplicationName(shell::toQString(convert::ApplicationName));
@@ -23,7 +38,7 @@ int main(int argc, char** argv)
 
     // A viewer of this user already runs: it opens the guide, and this process ends before it
     // touches the work folder that viewer uses.
-    const QStringList arguments = QApplication::arguments().mid(1);
+    const QStringList arguments = shell::guideArguments(QApplication::arguments().mid(1));
     const QString guide = arguments.isEmpty() || arguments.first().isEmpty()
         ? QString()
         : QFileInfo(arguments.first()).absoluteFilePath();
@@ -45,6 +60,8 @@ int main(int argc, char** argv)
     shell::prepareProgramState(program, shell::platformStartupFolders());
 
     shell::QtDesktop desktop;
+    // The window is built without a guide: it opens one once it listens for later starts, so a guide
+    // handed over while the first converts is not lost.
     const auto window = shell::startViewer(program, guideState, desktop, {});
     QObject::connect(window.get(), &shell::MainWindow::exitFinished, &application, &QApplication::quit,
         Qt::QueuedConnection);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "result.h"
 #include "state.h"
 #include "userinterface.h"
+
+#include <optional>
 
 namespace tessarine::convert {
 
@@ -20,11 +23,22 @@ enum class RunOutcome {
     Converted,    // a PageSet was written
     NoFileChosen, // the file dialog was cancelled; GuidePath is ""
     Rejected,     // the intake refused the file and told the user why
+    WriteFailed,  // the PageSet could not be written whole; nothing has told the user yet
+};
+
+struct RunResult {
+    RunOutcome outcome = RunOutcome::Converted;
+    // With WriteFailed: the first folder or file of the PageSet that could not be created or
+    // written, and why.
+    std::optional<Error> failure;
 };
 
 // Converts the guide at program.GuidePath (or the one chosen in the file dialog when no path was
-// supplied) into its PageSet. Every problem is reported through run.ui inside the run; the result
-// only says how the run ended, for callers that need an exit status.
-RunOutcome ConvertGuide(RunContext& run);
+// supplied) into its PageSet. What the intake refuses is reported through run.ui inside the run.
+// A PageSet that cannot be written is not: the run returns the first failure for the caller to
+// report once. When the PageSet folder cannot be made or a page cannot be written, the run ends
+// after the main pass, before the first pass is finished (the viewer is not pointed at the guide);
+// a failure of the later passes (line anchors, the index page) ends it as usual.
+[[nodiscard]] RunResult ConvertGuide(RunContext& run);
 
 } // namespace tessarine::convert

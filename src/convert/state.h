@@ -29,6 +29,9 @@ struct ProgramState {
     Text ProgramFolder;
     Text WorkFolder;
     Text DataFolder;
+    // The per-user cache folder: unpacked guides whose packed file lies in a folder that does not
+    // take the copy go below it. "" for none; such a copy then cannot be made.
+    Text CacheFolder;
 
     // Settings of the configuration file; "<none>" means a path is not set.
     Text WinUaePath = u"<none>";
@@ -48,7 +51,6 @@ struct ProgramState {
     Text GuidePath;
     bool pathFromCommandLine = false;
     bool pathFromDrop = false;
-    bool UnpackedGuideReady = false;
     bool PowerPackedSource = false;
     bool XpkSource = false;
     Text SourceLabel;

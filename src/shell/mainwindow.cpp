@@ -179,6 +179,13 @@ namespace {
             .arg(line);
     }
 
+    QString writeFailureText(const convert::Error& failure)
+    {
+        return QStringLiteral("The pages of this guide could not be written:\n")
+            + QString::fromStdString(failure.path.string()) + QStringLiteral("\n")
+            + QString::fromStdString(failure.message);
+    }
+
 } // namespace
 
 MainWindow::MainWindow(
@@ -618,6 +625,10 @@ void MainWindow::updateAllowedFolders()
 
 void MainWindow::openGuideFromCommandLine(const QString& path)
 {
+    // Events handled during a run (the progress window's repaints, the emulator's wait) never start
+    // a second run over the same state.
+    if (m_converting)
+        return;
     // The run keeps the path as given; an absolute one keeps the last-used folder meaningful.
     m_program.GuidePath = toText(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
     m_program.pathFromCommandLine = true;
@@ -626,7 +637,7 @@ void MainWindow::openGuideFromCommandLine(const QString& path)
 
 bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 {
-    if (urls.isEmpty())
+    if (urls.isEmpty() || m_converting)
         return false;
     const QString name = urls.first().toLocalFile();
     if (name.isEmpty() || !(isGuideExtension(name) || startsLikeAGuide(name)))
@@ -639,6 +650,8 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 
 void MainWindow::openWithDialog()
 {
+    if (m_converting)
+        return;
     runConversion();
 }
 
@@ -663,7 +676,7 @@ void MainWindow::openHandedOverGuides()
 {
     // A hand-over arrives through the event loop, which also turns under a conversion's progress
     // window and under every box that waits for the user; the guide opens once they are done.
-    if (m_conversionDepth > 0 || QApplication::activeModalWidget() != nullptr) {
+    if (m_converting || QApplication::activeModalWidget() != nullptr) {
         if (!m_handOverRetryPending) {
             m_handOverRetryPending = true;
             QTimer::singleShot(250, this, [this] {
@@ -679,7 +692,7 @@ void MainWindow::openHandedOverGuides()
 
 void MainWindow::followExternalLink(const QString& alertMessage, const QString& label)
 {
-    if (m_conversionDepth > 0 || m_program.GuidePath.empty())
+    if (m_converting || m_program.GuidePath.empty())
         return;
     LinkContext context;
     context.guidePath = toQString(m_program.GuidePath);
@@ -825,24 +838,25 @@ void MainWindow::openGuideWithoutDialog(const QString& path)
 
 convert::RunOutcome MainWindow::runConversion(bool showFirstPage)
 {
-    ++m_conversionDepth;
-    if (m_conversionDepth == 1)
-        m_pendingFirstAddress.clear();
+    m_converting = true;
+    m_pendingFirstAddress.clear();
     convert::RunContext run { m_program, m_guide, *m_userInterface, m_unpacker.get() };
-    const convert::RunOutcome outcome = convert::ConvertGuide(run);
-    --m_conversionDepth;
-    if (m_conversionDepth == 0 && m_closeAfterConversion) {
+    const convert::RunResult result = convert::ConvertGuide(run);
+    m_converting = false;
+    if (m_closeAfterConversion) {
         close();
-        return outcome;
+        return result.outcome;
     }
-    if (m_conversionDepth == 0 && !m_pendingFirstAddress.isEmpty()) {
+    if (result.failure)
+        m_desktop.showMessage(this, QStringLiteral("Error!"), writeFailureText(*result.failure));
+    if (!m_pendingFirstAddress.isEmpty()) {
         // The first page is loaded once the whole run, index page included, has written its files.
         const QString first = std::exchange(m_pendingFirstAddress, QString());
         if (showFirstPage)
             navigateTo(first);
     }
     afterEvent();
-    return outcome;
+    return result.outcome;
 }
 
 void MainWindow::conversionAccepted()
@@ -908,7 +922,7 @@ void MainWindow::showPrintPending()
 
 void MainWindow::viewNavigationAccepted(const QUrl& url)
 {
-    if (m_conversionDepth > 0)
+    if (m_converting)
         return;
     m_arrivalDone = false;
     const QString address = addressFromUrl(url);
@@ -920,7 +934,7 @@ void MainWindow::viewNavigationAccepted(const QUrl& url)
 
 void MainWindow::viewUrlChanged(const QUrl& url)
 {
-    if (m_conversionDepth > 0)
+    if (m_converting)
         return;
     const bool sameDocument = isSameDocumentMove(m_lastViewUrl, url);
     m_lastViewUrl = url;
@@ -935,14 +949,14 @@ void MainWindow::viewUrlChanged(const QUrl& url)
 
 void MainWindow::viewTitleChanged(const QString& title)
 {
-    if (m_conversionDepth > 0 || isStandInTitle(title, m_view->url()))
+    if (m_converting || isStandInTitle(title, m_view->url()))
         return;
     pageArrived(title);
 }
 
 void MainWindow::viewLoadingChanged(const QWebEngineLoadingInfo& loading)
 {
-    if (m_conversionDepth > 0 || m_arrivalDone)
+    if (m_converting || m_arrivalDone)
         return;
     if (loading.status() != QWebEngineLoadingInfo::LoadSucceededStatus
         && loading.status() != QWebEngineLoadingInfo::LoadFailedStatus)
@@ -1009,7 +1023,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The progress window lets the window manager's close through while pages are written; the
     // exit sequence would remove the work folder under the running conversion, so it waits.
-    if (m_conversionDepth > 0) {
+    if (m_converting) {
         m_closeAfterConversion = true;
         event->ignore();
         return;

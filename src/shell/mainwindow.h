@@ -267,7 +267,8 @@ private:
     QUrl m_lastViewUrl;
     bool m_arrivalDone = true;
     bool m_guideControlsEnabled = false;
-    int m_conversionDepth = 0;
+    // A conversion runs: the view's reports about pages of the guide before it are left alone.
+    bool m_converting = false;
     QString m_pendingFirstAddress;
     // A link is opening another guide: its conversion keeps the history.
     bool m_keepHistory = false;

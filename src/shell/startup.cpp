@@ -50,6 +50,7 @@ StartupFolders platformStartupFolders()
     folders.dataFolder = toQString(data);
     folders.programFolder = toQString(convert::chooseProgramFolder(executable, data));
     folders.workFolder = toQString(convert::workFolderPath());
+    folders.cacheFolder = toQString(convert::cacheFolderPath());
     return folders;
 }
 
@@ -57,6 +58,7 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 {
     program.ProgramFolder = toText(withTrailingSlash(folders.programFolder));
     program.DataFolder = toText(withTrailingSlash(folders.dataFolder));
+    program.CacheFolder = folders.cacheFolder.isEmpty() ? convert::Text() : toText(withTrailingSlash(folders.cacheFolder));
 
     const convert::Text workFolder = toText(withTrailingSlash(folders.workFolder));
     convert::removeTree(workFolder);

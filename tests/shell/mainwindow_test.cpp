@@ -902,6 +902,24 @@ private slots:
         QVERIFY(file.size() > 1000);
     }
 
+    void writeFailure_isToldOnceAndNoPageIsShown()
+    {
+        Viewer viewer;
+        viewer.writeFile(QStringLiteral("program folder/Manual_HTML"), "a file where the pages go");
+        const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
+        viewer.start({ guide });
+
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Error!"));
+        QCOMPARE(viewer.desktop.messages[0].text,
+            QStringLiteral("The pages of this guide could not be written:\n") + viewer.pageSetFolder()
+                + QStringLiteral("\na file of that name is in the way"));
+        QVERIFY(viewer.window->userInterface().progressWindow().isHidden());
+        QTest::qWait(200);
+        QCOMPARE(viewer.window->currentAddress(), QStringLiteral("about:blank"));
+        QVERIFY(viewer.history().entries().isEmpty());
+    }
+
     void packedGuide_opensUnpackedCopy_data()
     {
         QTest::addColumn<QString>("packedName");
@@ -959,8 +977,8 @@ private slots:
     }
 
     // The emulator hand-off for an XPK packer only the emulated machine knows. The stand-in emulator
-    // of the unpack tests unpacks the file and writes its log; the hand-off then converts the copy in a
-    // nested run, and the run that started it converts it once more.
+    // of the unpack tests unpacks the file and writes its log; the hand-off hands the copy back to the
+    // run, which converts it once.
     void xpkEmulatorHandOff_showsLogWindowAndConvertsOnce()
     {
 #ifndef TESSARINE_HAVE_UNPACK
@@ -1035,7 +1053,7 @@ private slots:
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
         QCOMPARE(viewer.window->userInterface().progressWindow().label(),
             QStringLiteral("Loading / Verifying XPK compressed [TEST]"));
-        // Two conversions of the same copy, one page shown and recorded.
+        // One page shown and recorded.
         QCOMPARE(viewer.history().entries(),
             QStringList({ viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML"))
                 + u'|' }));

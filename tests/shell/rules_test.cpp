@@ -2,6 +2,7 @@
 // commands, the information texts, the warnings window's lines, the search term, the folder test
 // of the web page, the zoom steps and the welcome page.
 #include "addresses.h"
+#include "commandline.h"
 #include "history.h"
 #include "infoboxes.h"
 #include "navigation.h"
@@ -12,6 +13,8 @@
 #include "welcomepage.h"
 #include "zoom.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 using namespace tessarine;
@@ -709,6 +712,68 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, allowed);
         QCOMPARE(isInsideFolders(path, { QStringLiteral("/g/M_HTML"), QStringLiteral("/run/T/") }), allowed);
+    }
+
+    void commandLine_startRequest_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QStringList>("guides");
+        const int open = static_cast<int>(StartRequest::OpenViewer);
+        const int usage = static_cast<int>(StartRequest::ShowUsage);
+        const int version = static_cast<int>(StartRequest::ShowVersion);
+        QTest::newRow("nothing") << QStringList() << open << QStringList();
+        QTest::newRow("a guide") << QStringList({ QStringLiteral("Tool.guide") }) << open
+                                 << QStringList({ QStringLiteral("Tool.guide") });
+        QTest::newRow("help") << QStringList({ QStringLiteral("--help") }) << usage << QStringList();
+        QTest::newRow("short help after a guide")
+            << QStringList({ QStringLiteral("Tool.guide"), QStringLiteral("-h") }) << usage << QStringList();
+        QTest::newRow("version") << QStringList({ QStringLiteral("--version") }) << version << QStringList();
+        QTest::newRow("the first one decides")
+            << QStringList({ QStringLiteral("--version"), QStringLiteral("--help") }) << version << QStringList();
+        // After "--" every argument is a path, one named like an option too.
+        QTest::newRow("a path named --help")
+            << QStringList({ QStringLiteral("--"), QStringLiteral("--help") }) << open
+            << QStringList({ QStringLiteral("--help") });
+        QTest::newRow("a path beginning with a dash")
+            << QStringList({ QStringLiteral("-x.guide") }) << open << QStringList({ QStringLiteral("-x.guide") });
+    }
+    void commandLine_startRequest()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, request);
+        QFETCH(QStringList, guides);
+        std::vector<std::string> plain;
+        for (const QString& argument : arguments)
+            plain.push_back(argument.toStdString());
+        QCOMPARE(static_cast<int>(startRequest(plain)), request);
+        if (request == static_cast<int>(StartRequest::OpenViewer))
+            QCOMPARE(guideArguments(arguments), guides);
+    }
+
+    // The program answers without a display: nothing of the window is made first.
+    void commandLine_helpAndVersionPrintAndExit_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("help") << QStringLiteral("--help") << QStringLiteral("Usage: tessarine [GUIDE]");
+        QTest::newRow("version") << QStringLiteral("--version") << QStringLiteral("Tessarine v1.36 (16 Apr 2017)");
+    }
+    void commandLine_helpAndVersionPrintAndExit()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, firstLine);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            environment.remove(QString::fromLatin1(name));
+        QProcess viewer;
+        viewer.setProcessEnvironment(environment);
+        viewer.start(QStringLiteral(TESSARINE_VIEWER), { option });
+        QVERIFY(viewer.waitForFinished(30000));
+        QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(viewer.exitCode(), 0);
+        const QString printed = QString::fromUtf8(viewer.readAllStandardOutput());
+        QCOMPARE(printed.section(u'\n', 0, 0), firstLine);
     }
 };
 
