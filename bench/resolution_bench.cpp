@@ -149,10 +149,10 @@ int main(int argc, char** argv)
         RunContext run { program, guide, ui, nullptr };
         IndexPageBuilder indexPage(run);
         const Stopwatch pass;
-        runResolutionPass(run, [&](Text line) { indexPage.addLine(std::move(line)); });
+        static_cast<void>(runResolutionPass(run, [&](Text line) { indexPage.addLine(std::move(line)); }));
         pass.stopInto(passTime);
         const Stopwatch index;
-        indexPage.finish();
+        static_cast<void>(indexPage.finish());
         index.stopInto(indexTime);
     };
 

@@ -9,6 +9,7 @@ packages=(
     libancient-dev libjemalloc-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
     poppler-utils
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test: the full build, then the core,
-# unpack and CLI tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# unpack and CLI tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# conversion and search tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,7 @@ ctest --preset dev -j "$jobs"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"

@@ -12,10 +12,7 @@
 #include "unpacklog.h"
 #endif
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 namespace tessarine::cli {
@@ -24,23 +21,6 @@ namespace fs = std::filesystem;
 using namespace tessarine::convert;
 
 namespace {
-
-// A missing or unreadable guide is told apart before the run, which would only say that the file
-// does not look like a guide.
-bool checkReadable(const std::string& guide, std::ostream& errors)
-{
-    std::error_code error;
-    if (fs::is_directory(guide, error)) {
-        errors << "tessarine-convert: cannot read '" << guide << "': it is a folder\n";
-        return false;
-    }
-    std::ifstream file(guide, std::ios::binary);
-    if (!file) {
-        errors << "tessarine-convert: cannot read '" << guide << "': " << std::strerror(errno) << '\n';
-        return false;
-    }
-    return true;
-}
 
 Text absoluteGuidePath(const std::string& guide)
 {
@@ -55,7 +35,10 @@ bool exportGuide(const ProgramState& program, const GuideState& guide, std::ostr
 {
     const searchexport::ExportFileResult result = searchexport::writeExportFile(program, guide);
     if (!result.written) {
-        errors << "tessarine-convert: cannot write '" << toUtf8(result.ExportFile) << "'\n";
+        errors << "tessarine-convert: cannot write '" << toUtf8(result.ExportFile) << "'";
+        if (result.failure)
+            errors << ": " << result.failure->message;
+        errors << '\n';
         return false;
     }
     out << "exported: " << toUtf8(result.ExportFile) << " (" << result.sizeInBytes << " bytes)\n";
@@ -94,8 +77,10 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
 {
     std::error_code error;
     fs::create_directories(options.outputDir, error);
-    if (!fs::is_directory(options.outputDir, error)) {
-        errors << "tessarine-convert: cannot create the output folder '" << options.outputDir << "'\n";
+    std::error_code folderError;
+    if (!fs::is_directory(options.outputDir, folderError)) {
+        errors << "tessarine-convert: cannot create the output folder '" << options.outputDir
+               << "': " << (error ? error.message() : std::string("a file of that name is in the way")) << '\n';
         return 1;
     }
     const auto workFolder = createTemporaryWorkFolder();
@@ -108,6 +93,7 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
     program.ProgramFolder = withTrailingSlash(fromPath(fs::absolute(options.outputDir, error)));
     program.WorkFolder = *workFolder;
     program.DataFolder = findDataFolder(executableFolder());
+    program.CacheFolder = cacheFolderPath();
     program.StoreHtmlInTemp = 0;
     program.RemoveBadChars = options.removeBadChars ? 1 : 0;
 
@@ -122,14 +108,15 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
 #endif
     int status = 0;
     for (const std::string& path : options.guides) {
-        if (!checkReadable(path, errors)) {
-            status = 1;
-            continue;
-        }
         program.GuidePath = absoluteGuidePath(path);
         program.pathFromCommandLine = true;
         RunContext run{program, guide, ui, unpacker};
-        if (ConvertGuide(run) != RunOutcome::Converted) {
+        const RunResult result = ConvertGuide(run);
+        if (result.failure) {
+            errors << "tessarine-convert: cannot write '" << result.failure->path.string()
+                   << "': " << result.failure->message << '\n';
+        }
+        if (result.outcome != RunOutcome::Converted) {
             errors << "tessarine-convert: '" << path << "' was not converted\n";
             status = 1;
             continue;

@@ -103,9 +103,9 @@ Messages the viewer would show in a box are printed to stderr as
 "TITLE: TEXT".
 
 Exit status: 0 when every guide was converted, 1 when a guide was missing,
-unreadable or not an AmigaGuide file, or when an export or a results page
-could not be written (the other guides are still handled), 2 for wrong
-arguments.
+unreadable or not an AmigaGuide file, when its pages, an export or a results
+page could not be written (the other guides are still handled), 2 for wrong
+arguments. A failure to write names the path and the reason.
 )";
 }
 

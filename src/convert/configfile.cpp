@@ -203,6 +203,7 @@ void readConfiguration(ProgramState& program)
                 program.assigns.push_back({std::move(name), std::move(folders)});
         }
     }
+    program.memory.read(file);
 }
 
 bool writeConfiguration(const ProgramState& program)
@@ -217,6 +218,7 @@ bool writeConfiguration(const ProgramState& program)
     writer.selectGroup(AssignGroup);
     for (const AssignRow& row : program.assigns)
         writer.writeString(row.name, row.folders);
+    program.memory.write(writer);
     return writer.save(configFilePath(program));
 }
 

@@ -12,8 +12,8 @@ namespace tessarine::convert {
 struct ProgramState;
 
 // The INI-style configuration file. Reading accepts UTF-8 with a byte-order mark or ISO-8859-1,
-// comments, any number of groups, and keys in any letter case; writing always produces the same
-// five-key file: the mark alone on the first line, the group line, "key = value" lines, CR LF.
+// comments, any number of groups, and keys in any letter case; writing always starts with the same
+// five-key lines: the mark alone on the first line, the group line, "key = value" lines, CR LF.
 class ConfigFile {
 public:
     // False when the file cannot be read; every read then returns its default.
@@ -63,10 +63,11 @@ inline constexpr char16_t AssignGroup[] = u"Assigns";
 // ProgramFolder + "Tessarine.ini".
 Text configFilePath(const ProgramState& program);
 
-// Start-up: all five settings and the assign table; the defaults of an unreadable file when it
-// cannot be opened.
+// Start-up: all five settings, the assign table and the viewer's memory; the defaults of an
+// unreadable file when it cannot be opened.
 void readConfiguration(ProgramState& program);
-// Exit and the settings dialog: the five-key file, then the assign table when it has rows.
+// Exit and the settings dialog: the five-key file, then the assign table when it has rows, then the
+// groups of the viewer's memory.
 bool writeConfiguration(const ProgramState& program);
 // Before an XPK unpacking: the two emulator paths again; kept as they are when the file cannot be
 // opened.

@@ -15,7 +15,13 @@
 #include "prescan.h"
 #include "resolution.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 
 namespace tessarine::convert {
 
@@ -54,23 +60,54 @@ void clearOldPages(const ProgramState& program, TextView pageSetFolderName)
     }
 }
 
-void preparePageSetFolder(RunContext& run, const PageSetStaging& staging)
+bool haveSameBytes(const fs::path& a, const fs::path& b)
+{
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    if (!first || !second)
+        return false;
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+        std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
+// A stylesheet that is missing from the data folder is left out without a word (the pages then show
+// unstyled); one that is there but cannot be copied is a failure to write. A copy that is there
+// already with the same bytes, but cannot be replaced (it was copied read-only), is no failure.
+std::optional<Error> copyStylesheet(const Text& from, const Text& to)
+{
+    std::error_code error;
+    const fs::path source = toPath(from);
+    const fs::path target = toPath(to);
+    if (!fs::is_regular_file(source, error))
+        return std::nullopt;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (!error || haveSameBytes(source, target))
+        return std::nullopt;
+    return Error { ErrorCode::CannotWrite, error.message(), target };
+}
+
+std::optional<Error> preparePageSetFolder(RunContext& run, const PageSetStaging& staging)
 {
     GuideState& guide = run.guide;
     guide.pageSetFolder
         = staging.folder().empty() ? pageSetFolderFor(run.program, guide.PageSetFolderName) : staging.folder();
-    std::error_code error;
-    fs::create_directory(toPath(guide.pageSetFolder), error);
-    copyFileReplacing(run.program.DataFolder + page::StylesheetName,
-                      guide.pageSetFolder + u'/' + page::StylesheetName);
+    const fs::path folder = toPath(guide.pageSetFolder);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        return Error { ErrorCode::CannotWrite, systemErrorText(errno), folder };
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return Error { ErrorCode::CannotWrite, "a file of that name is in the way", folder };
     // The folder is claimed before the first page is written; the note says "not complete" until the
     // run has ended, so a run that stops half-way leaves pages nobody reuses.
     writePageSetStamp(guide.pageSetFolder, stampOfRun(run.program, guide, false));
+    return copyStylesheet(run.program.DataFolder + page::StylesheetName,
+        guide.pageSetFolder + u'/' + page::StylesheetName);
 }
 
 // Pages are finished and written on a thread of their own while the guide is converted; the pass
-// ends once every page is complete, since the passes after it read them.
-void runMainPass(RunContext& run)
+// ends once every page is complete, since the passes after it read them. Returns the first page
+// that could not be written.
+std::optional<Error> runMainPass(RunContext& run)
 {
     LineFinisher pages;
     LineReader guide(toPath(run.program.GuidePath));
@@ -89,12 +126,13 @@ void runMainPass(RunContext& run)
     } while (!guide.atEnd());
     pages.wait();
     run.guide.pagesWritten = pages.takeWrittenPages();
+    return pages.firstFailure();
 }
 
 bool chooseFile(RunContext& run)
 {
     ProgramState& program = run.program;
-    if (!program.pathFromCommandLine && !program.pathFromDrop && !program.UnpackedGuideReady) {
+    if (!program.pathFromCommandLine && !program.pathFromDrop) {
         const auto chosen = run.ui.chooseGuideFile(u"Load Amiga .guide file (including PowerPacker and XPK)",
                                                    program.LastGuideFolder, u"AmigaGuide File",
                                                    u"*.guide;*.pp;*.xpk");
@@ -105,15 +143,15 @@ bool chooseFile(RunContext& run)
 
 } // namespace
 
-RunOutcome ConvertGuide(RunContext& run)
+RunResult ConvertGuide(RunContext& run)
 {
     ProgramState& program = run.program;
     GuideState& guide = run.guide;
 
     if (!chooseFile(run))
-        return RunOutcome::NoFileChosen;
+        return { RunOutcome::NoFileChosen, std::nullopt };
     if (!runIntake(run))
-        return RunOutcome::Rejected;
+        return { RunOutcome::Rejected, std::nullopt };
 
     ResetGuideTables(guide);
     program.LastGuideFolder = Text(folderPart(program.GuidePath));
@@ -132,28 +170,37 @@ RunOutcome ConvertGuide(RunContext& run)
     const bool staged = run.stagePageSet && staging.begin(pageSetFolder);
     if (!staged)
         clearOldPages(program, guide.PageSetFolderName);
-    preparePageSetFolder(run, staging);
-
-    runMainPass(run);
+    std::optional<Error> failure = preparePageSetFolder(run, staging);
+    if (!failure)
+        failure = runMainPass(run);
+    if (failure) {
+        // Pages cut short or missing are not shown as a converted guide.
+        run.ui.progressClose();
+        return { RunOutcome::WriteFailed, std::move(failure) };
+    }
     if (run.ui.stopRequested())
-        return RunOutcome::Stopped;
+        return { RunOutcome::Stopped, std::nullopt };
     finishFirstPass(run);
     if (run.ui.stopRequested())
-        return RunOutcome::Stopped;
+        return { RunOutcome::Stopped, std::nullopt };
 
     IndexPageBuilder index(run);
-    runResolutionPass(run, [&](Text line) { index.addLine(std::move(line)); });
-    index.finish();
+    failure = runResolutionPass(run, [&](Text line) { index.addLine(std::move(line)); });
+    std::optional<Error> indexFailure = index.finish();
+    if (!failure)
+        failure = std::move(indexFailure);
     if (run.ui.stopRequested())
-        return RunOutcome::Stopped;
-    writePageSetStamp(guide.pageSetFolder, stampOfRun(program, guide, true));
+        return { RunOutcome::Stopped, std::nullopt };
+    if (!failure)
+        writePageSetStamp(guide.pageSetFolder, stampOfRun(program, guide, true));
 
+    // Staged pages are put in place even when a later pass could not write everything, as pages
+    // written in place would be: the failure is reported either way.
     if (staged) {
-        if (!staging.commit()) {
-            run.ui.showMessage(u"Error!", u"The converted pages could not be put in place of the folder:\n"
-                                              + pageSetFolder);
-            return RunOutcome::NotPutInPlace;
-        }
+        if (!staging.commit())
+            return { RunOutcome::WriteFailed,
+                Error { ErrorCode::CannotWrite, "the converted pages could not be put in its place",
+                    toPath(pageSetFolder) } };
         guide.pageSetFolder = pageSetFolder;
         // The folder beside the program is cleared even when the pages went to the work folder.
         if (withTrailingSlash(pageSetFolder) != withTrailingSlash(program.ProgramFolder) + guide.PageSetFolderName + u'/')
@@ -161,7 +208,9 @@ RunOutcome ConvertGuide(RunContext& run)
     }
 
     run.ui.conversionFinished();
-    return RunOutcome::Converted;
+    if (failure)
+        return { RunOutcome::WriteFailed, std::move(failure) };
+    return { RunOutcome::Converted, std::nullopt };
 }
 
 } // namespace tessarine::convert

@@ -219,7 +219,7 @@ void IndexPageBuilder::addLine(Text line)
     entries.push_back({ Text(), std::move(line) });
 }
 
-void IndexPageBuilder::finish()
+std::optional<Error> IndexPageBuilder::finish()
 {
     GuideState& guide = m_run.guide;
     if (m_refused)
@@ -254,6 +254,7 @@ void IndexPageBuilder::finish()
     writePageFooter(indexPage);
     indexPage.close();
     removeFile(guide.pageSetFolder + u'/' + IndexWorkFileName);
+    return indexPage.failure();
 }
 
 } // namespace tessarine::convert

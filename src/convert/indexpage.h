@@ -1,7 +1,9 @@
 #pragma once
 
+#include "result.h"
 #include "text.h"
 
+#include <optional>
 #include <vector>
 
 namespace tessarine::convert {
@@ -26,8 +28,9 @@ public:
     void addLine(Text line);
 
     // Sorts the entries and writes the page, and removes a work file left by an earlier run.
-    // Buttons left out for the capacity get one warning. Nothing here is reported to the user.
-    void finish();
+    // Buttons left out for the capacity get one warning. Nothing here is reported to the user; a page
+    // that cannot be written whole is returned as the failure.
+    [[nodiscard]] std::optional<Error> finish();
 
 private:
     RunContext& m_run;

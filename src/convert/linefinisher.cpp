@@ -192,7 +192,8 @@ void LineFinisher::writeBatch(Batch& batch)
         case Job::Kind::OpenPage: {
             // Lines are kept only of a page that reads back, the last of m_writtenPages.
             bool readsBack = false;
-            m_page.openReadingBack(job.path, readsBack);
+            if (!m_page.openReadingBack(job.path, readsBack))
+                noteFailure(m_page);
             if (readsBack) {
                 m_writtenPages.emplace_back().fileName = fromPath(job.path.filename());
                 m_page.keepLinesHolding(m_buttonMarker);
@@ -211,12 +212,19 @@ void LineFinisher::writeBatch(Batch& batch)
             if (m_page.isOpen())
                 writePageFooter(m_page);
             keepButtonLines(m_page);
+            noteFailure(m_page);
             break;
         }
     }
     batch.count = 0;
     batch.bytes.clear();
     batch.weight = 0;
+}
+
+void LineFinisher::noteFailure(const LineWriter& page)
+{
+    if (!m_firstFailure)
+        m_firstFailure = page.failure();
 }
 
 void LineFinisher::work()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linewriter.h"
+#include "result.h"
 #include "state.h"
 #include "text.h"
 
@@ -11,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -44,6 +46,9 @@ public:
     // Hands out the pages created so far that read back (see LineWriter::openReadingBack), in the
     // order they were opened, with their button lines where these were kept. Call after wait().
     [[nodiscard]] std::vector<WrittenPage> takeWrittenPages() { return std::move(m_writtenPages); }
+    // The first page that could not be created or written whole, and why; nullopt when every page
+    // was. Call after wait().
+    [[nodiscard]] const std::optional<Error>& firstFailure() const { return m_firstFailure; }
 
 private:
     struct Job {
@@ -71,6 +76,7 @@ private:
     // before that thread starts.
     void writeBatch(Batch& batch);
     void keepButtonLines(LineWriter& page);
+    void noteFailure(const LineWriter& page);
 
     Batch m_filling;
 
@@ -87,6 +93,7 @@ private:
     bool m_stopping = false;
     // Only the finisher's thread adds to these.
     std::vector<WrittenPage> m_writtenPages;
+    std::optional<Error> m_firstFailure;
     std::size_t m_keptBytes = 0;
     std::size_t m_openFilesLeft = 0;
     // The page being written and what marks a button line, used by one thread at a time.

@@ -22,22 +22,43 @@ void LineWriter::closeAndReset()
 {
     close();
     m_failed = false;
+    m_errorNumber = 0;
     m_bytesWritten = 0;
     m_keptMarker.clear();
     m_keptLines.clear();
     m_keptAll = false;
 }
 
+void LineWriter::fail(int errorNumber)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_errorNumber = errorNumber;
+}
+
+std::optional<Error> LineWriter::failure() const
+{
+    if (!m_failed)
+        return std::nullopt;
+    return Error { ErrorCode::CannotWrite,
+        m_errorNumber != 0 ? systemErrorText(m_errorNumber) : std::string("the data could not be written"), m_path };
+}
+
 bool LineWriter::open(const std::filesystem::path& path)
 {
     closeAndReset();
+    m_path = path;
     m_descriptor = ::open(path.c_str(), O_WRONLY | kCreateFlags, kCreateMode);
+    if (!isOpen())
+        fail(errno);
     return isOpen();
 }
 
 bool LineWriter::openReadingBack(const std::filesystem::path& path, bool& readsBack)
 {
     closeAndReset();
+    m_path = path;
     // A file that this open creates is a regular file: nothing to ask. One that is there already
     // (or cannot be created this way) is opened as open() would, and asked.
     m_descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
@@ -59,7 +80,7 @@ bool LineWriter::close()
         return false;
     flush();
     if (::close(m_descriptor) != 0)
-        m_failed = true;
+        fail(errno);
     m_descriptor = -1;
     return !m_failed;
 }
@@ -87,7 +108,7 @@ void LineWriter::flush()
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            m_failed = true;
+            fail(count < 0 ? errno : 0);
         else
             rest.remove_prefix(static_cast<std::size_t>(count));
     }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "result.h"
 #include "text.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tessarine::convert {
 
 // Writes Windows-1252 text lines, each ended by CR LF, without a byte-order mark. Opening creates or
-// truncates the file. A writer whose file could not be created swallows its lines: the converter
-// goes on, as it does for every file it cannot write.
+// truncates the file. A writer whose file could not be created, or whose write failed, swallows the
+// lines that follow and keeps the first failure for failure(): the caller goes on and reports it once.
 class LineWriter {
 public:
     LineWriter() = default;
@@ -29,6 +31,10 @@ public:
     // close. On false the file is closed and `descriptor` is -1.
     bool closeKeepingOpen(int& descriptor);
     [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
+    // The first failure since the file was last opened: its creation, a write, or its close (data
+    // still buffered is written by close(), so ask after it). CannotWrite, with the file's path and
+    // the system's reason.
+    [[nodiscard]] std::optional<Error> failure() const;
 
     void writeLine(TextView line);
     void writeBytesLine(std::string_view bytes);
@@ -52,10 +58,14 @@ private:
 
     void flush();
     void flushIfFull();
+    void fail(int errorNumber);
 
     int m_descriptor = -1;
+    std::filesystem::path m_path;
     std::string m_buffer;
     bool m_failed = false;
+    // errno of the first failure; 0 when the system gave none (a write that wrote nothing).
+    int m_errorNumber = 0;
     std::uint64_t m_bytesWritten = 0;
     std::string m_keptMarker;
     std::size_t m_keyOffset = 0;

@@ -85,9 +85,11 @@ bool PageSetStaging::begin(TextView pageSetFolder)
     const Text name(filePart(m_target));
     if (parent.empty() || name.empty())
         return false;
-    // A PageSet folder that is a link to another place is written through the link, as before.
+    // A PageSet folder that is a link to another place is written through the link, as before; a
+    // file in its place is reported by the run in place, before any page is written.
     std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(toPath(m_target), error)))
+    const fs::file_status target = fs::symlink_status(toPath(m_target), error);
+    if (fs::is_symlink(target) || (fs::exists(target) && !fs::is_directory(target)))
         return false;
     std::random_device entropy;
     for (int attempt = 0; attempt < 64; ++attempt) {

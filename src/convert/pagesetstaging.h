@@ -18,7 +18,8 @@ public:
 
     // Creates an empty staging folder in the folder that holds `pageSetFolder` (same file system, so
     // the pages can be put in place by renaming). False when it cannot be created, for instance when
-    // that folder does not exist or cannot be written, or when the PageSet folder is a symbolic link.
+    // that folder does not exist or cannot be written, or when the PageSet folder is a symbolic link or
+    // something other than a folder.
     [[nodiscard]] bool begin(TextView pageSetFolder);
     // The staging folder, without trailing '/'; empty before begin().
     [[nodiscard]] const Text& folder() const { return m_staging; }

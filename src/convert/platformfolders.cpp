@@ -85,6 +85,17 @@ Text workFolderPath()
     return temporaryFolder() + u"Tessarine-" + decimal(::getuid()) + u"/";
 }
 
+Text cacheFolderPath()
+{
+    const Text cacheHome = environmentFolder("XDG_CACHE_HOME");
+    if (!cacheHome.empty())
+        return cacheHome + u"Tessarine/";
+    const Text home = environmentFolder("HOME");
+    if (!home.empty())
+        return home + u".cache/Tessarine/";
+    return temporaryFolder() + u"Tessarine-cache-" + decimal(::getuid()) + u"/";
+}
+
 void removeTree(TextView folder)
 {
     std::error_code error;

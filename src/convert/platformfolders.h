@@ -23,6 +23,10 @@ Text chooseProgramFolder(TextView executableFolder, TextView dataFolder);
 // "Tessarine-<uid>/". Not created here.
 Text workFolderPath();
 
+// The per-user cache folder: $XDG_CACHE_HOME/Tessarine/ when set, else ~/.cache/Tessarine/, else
+// the temporary folder + "Tessarine-cache-<uid>/". Not created here.
+Text cacheFolderPath();
+
 // Removes a folder tree without following symbolic links; a link is removed as a link.
 void removeTree(TextView folder);
 

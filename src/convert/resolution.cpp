@@ -104,6 +104,9 @@ struct PageScan {
     std::vector<std::pair<Text, Text>> unreadableTargets;
     // Set for a page too large to keep what its scan finds: it is scanned again where it is reported.
     bool deferred = false;
+    // The page's anchors could not be written; kept when the findings are cleared, which a deferred
+    // page's scan does line by line.
+    std::optional<Error> failure;
 
     void clear()
     {
@@ -289,15 +292,25 @@ public:
     }
 
     // The copy only adds lines and CR LF endings, so it is never shorter than the page: a shorter
-    // copy means the read stopped early (the reader takes a read error for the end of the file).
-    void replacePage(const Text& pagePath, std::int64_t pageSize)
+    // copy means the read stopped early (the reader takes a read error for the end of the file), and
+    // the page is left as it is without a failure. A copy that cannot be written or put in the
+    // page's place is one.
+    std::optional<Error> replacePage(const Text& pagePath, std::int64_t pageSize)
     {
-        const bool complete = m_file.close() && fileSize(m_tempPath) >= pageSize;
+        std::optional<Error> failure;
+        const bool written = m_file.close();
+        if (!written)
+            failure = m_file.failure();
+        const bool complete = written && fileSize(m_tempPath) >= pageSize;
         std::error_code error;
-        if (complete)
+        if (complete) {
             fs::rename(toPath(m_tempPath), toPath(pagePath), error);
+            if (error)
+                failure = Error { ErrorCode::CannotWrite, error.message(), toPath(pagePath) };
+        }
         if (!complete || error)
             fs::remove(toPath(m_tempPath), error);
+        return failure;
     }
 
 private:
@@ -329,18 +342,21 @@ bool readWhole(int descriptor, std::string& bytes)
     return whole;
 }
 
-bool writeWhole(int descriptor, std::string_view bytes, off_t offset)
+// 0 when every byte was written, else the error number (EIO for a write that wrote nothing).
+int writeWhole(int descriptor, std::string_view bytes, off_t offset)
 {
     while (!bytes.empty()) {
         const ssize_t count = ::pwrite(descriptor, bytes.data(), bytes.size(), offset);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
-            return false;
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(count));
         offset += count;
     }
-    return true;
+    return 0;
 }
 
 enum class WholePage { CannotOpen, TooLarge, Deferred, Read };
@@ -387,9 +403,10 @@ enum class InMemory { Done, NotThisWay, Deferred };
 // the rest is written again, anchors included. The part that lies beyond the old end goes first, so
 // a full disk leaves the page as it was (cut back to its old size); the rest then only overwrites
 // bytes the page already had.
-// `scanner`, when given, is handed the lines that hold a button.
+// `scanner`, when given, is handed the lines that hold a button. Anchors that cannot be written set
+// `failure`.
 InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchorLines,
-    std::uint64_t deferAbove, WrittenPage* written, ButtonScanner* scanner)
+    std::uint64_t deferAbove, WrittenPage* written, ButtonScanner* scanner, std::optional<Error>& failure)
 {
     int descriptor = -1;
     std::string bytes;
@@ -435,10 +452,13 @@ InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& an
     if (whole && tailStarted) {
         const std::size_t oldTail = bytes.size() - tailStart;
         const std::string_view newTail(tail);
-        if (writeWhole(descriptor, newTail.substr(oldTail), static_cast<off_t>(bytes.size())))
-            writeWhole(descriptor, newTail.substr(0, oldTail), static_cast<off_t>(tailStart));
+        int errorNumber = writeWhole(descriptor, newTail.substr(oldTail), static_cast<off_t>(bytes.size()));
+        if (errorNumber == 0)
+            errorNumber = writeWhole(descriptor, newTail.substr(0, oldTail), static_cast<off_t>(tailStart));
         else
             static_cast<void>(::ftruncate(descriptor, static_cast<off_t>(bytes.size())));
+        if (errorNumber != 0)
+            failure = Error { ErrorCode::CannotWrite, systemErrorText(errorNumber), toPath(pagePath) };
     }
     ::close(descriptor);
     return InMemory::Done;
@@ -485,9 +505,9 @@ InMemory scanInMemory(const Text& pagePath, std::uint64_t deferAbove, ButtonScan
 }
 
 // The line-by-line way, for pages too large to be held whole: anchors through a copy and hands the
-// scanner, when given, every line.
+// scanner, when given, every line. A copy that cannot be written sets `failure`.
 void copyAndScan(const GuideState& guide, std::int32_t pageNumber, const Text& pagePath,
-    const std::vector<std::int32_t>& anchorLines, ButtonScanner* scanner)
+    const std::vector<std::int32_t>& anchorLines, ButtonScanner* scanner, std::optional<Error>& failure)
 {
     LineReader page;
     // A page that cannot be read has nothing to anchor or scan; it stays as it is.
@@ -510,15 +530,17 @@ void copyAndScan(const GuideState& guide, std::int32_t pageNumber, const Text& p
     }
     page.close();
     if (copy)
-        copy->replacePage(pagePath, pageSize);
+        failure = copy->replacePage(pagePath, pageSize);
 }
 
 constexpr std::uint64_t kNoPageDeferred = UINT64_MAX;
 
 // Anchors and scans a page; false, with nothing done, when it is a regular file larger than
-// `deferAbove`. `written` is what the main pass knows of the page, if anything.
+// `deferAbove`. `written` is what the main pass knows of the page, if anything. Anchors that cannot
+// be written set `failure`.
 bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::vector<std::int32_t>& anchorLines,
-    WrittenPage* written, ButtonScanner& scanner, std::uint64_t deferAbove = kNoPageDeferred)
+    WrittenPage* written, ButtonScanner& scanner, std::optional<Error>& failure,
+    std::uint64_t deferAbove = kNoPageDeferred)
 {
     const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
     // A page whose button lines were kept is read again only for its anchors.
@@ -528,11 +550,11 @@ bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::ve
     ButtonScanner* const pageScanner = kept != nullptr ? nullptr : &scanner;
     if (!anchorLines.empty() || kept == nullptr) {
         const InMemory inMemory = anchorLines.empty() ? scanInMemory(pagePath, deferAbove, scanner)
-                                                      : anchorInPlace(pagePath, anchorLines, deferAbove, kept, pageScanner);
+                                                      : anchorInPlace(pagePath, anchorLines, deferAbove, kept, pageScanner, failure);
         if (inMemory == InMemory::Deferred)
             return false;
         if (inMemory == InMemory::NotThisWay)
-            copyAndScan(guide, pageNumber, pagePath, anchorLines, pageScanner);
+            copyAndScan(guide, pageNumber, pagePath, anchorLines, pageScanner, failure);
     }
     if (kept != nullptr) {
         scanButtonLines(kept->buttonLines, scanner);
@@ -569,7 +591,7 @@ void removeStaleTempFiles(const Text& folder)
 
 } // namespace
 
-void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLine)
+std::optional<Error> runResolutionPass(RunContext& run, const std::function<void(Text)>& listLine)
 {
     GuideState& guide = run.guide;
     removeStaleTempFiles(guide.pageSetFolder);
@@ -598,9 +620,10 @@ void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLin
     // the index and the warnings here, in page order, as one thread would have given it.
     const auto resolve = [&](std::size_t i, ButtonScanner& scanner, PageScan& scan) {
         scan.clear();
+        scan.failure.reset();
         scanner.scanInto(scan);
         scan.deferred = !resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], scanner,
-            kLargestPageScannedAhead);
+            scan.failure, kLargestPageScannedAhead);
     };
     const auto reportFindings = [&](PageScan& scan) {
         for (const auto& [target, line] : scan.unreadableTargets) {
@@ -614,13 +637,17 @@ void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLin
     };
     ReadablePages readablePages(guide.pageSetFolder, guide.pagesWritten);
     ButtonScanner largePageScanner(readablePages);
+    std::optional<Error> firstFailure;
     const auto report = [&](std::size_t i, PageScan& scan) {
         if (anchorListFull[i])
             noteLimitReached(guide, LimitKind::AnchorLineList);
         if (scan.deferred) {
             largePageScanner.scanInto(scan, reportFindings);
-            resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], largePageScanner);
+            resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], largePageScanner,
+                scan.failure);
         }
+        if (!firstFailure)
+            firstFailure = scan.failure;
         reportFindings(scan);
         // The page's kept lines are done with; the index lines they gave take their place.
         if (written[i] != nullptr)
@@ -628,6 +655,7 @@ void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLin
     };
     forEachInOrderOnTwoThreads<PageScan>(
         pageCount, [&] { return ButtonScanner(readablePages); }, resolve, report);
+    return firstFailure;
 }
 
 } // namespace tessarine::convert

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "result.h"
 #include "text.h"
 
 #include <functional>
+#include <optional>
 
 namespace tessarine::convert {
 
@@ -17,6 +19,8 @@ struct RunContext;
 //
 // A page is rewritten into "NNNN.htmltemp" and renamed over the page only once the copy is complete,
 // so a page that cannot be read or written keeps its first-pass content; no ".htmltemp" file is left.
-void runResolutionPass(RunContext& run, const std::function<void(Text)>& listLine);
+// Returns the first page (in page order) whose anchors could not be written, and why; a page that
+// cannot be read is no failure here.
+[[nodiscard]] std::optional<Error> runResolutionPass(RunContext& run, const std::function<void(Text)>& listLine);
 
 } // namespace tessarine::convert

@@ -4,6 +4,7 @@
 #include "tables.h"
 #include "tagtable.h"
 #include "text.h"
+#include "viewermemory.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,9 @@ struct ProgramState {
     Text ProgramFolder;
     Text WorkFolder;
     Text DataFolder;
+    // The per-user cache folder: unpacked guides whose packed file lies in a folder that does not
+    // take the copy go below it. "" for none; such a copy then cannot be made.
+    Text CacheFolder;
 
     // Settings of the configuration file; "<none>" means a path is not set.
     Text WinUaePath = u"<none>";
@@ -38,6 +42,8 @@ struct ProgramState {
     // The "Assigns" group: Amiga volumes and assigns as guides name them in links ("Help:",
     // "Locale:Help/") and the folders of this machine they stand for.
     std::vector<AssignRow> assigns;
+    // Kept in the same file after the five settings: zoom, window place, recent guides.
+    ViewerMemory memory;
 
     std::int32_t RemoveBadChars = 0;
 
@@ -45,7 +51,6 @@ struct ProgramState {
     Text GuidePath;
     bool pathFromCommandLine = false;
     bool pathFromDrop = false;
-    bool UnpackedGuideReady = false;
     bool PowerPackedSource = false;
     bool XpkSource = false;
     Text SourceLabel;

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "result.h"
+#include "text.h"
+
 namespace tessarine::convert {
 
 struct RunContext;
 
-// The intake hands packed guides to an unpacker. Both calls leave program.GuidePath on the packed
-// file when they fail; the intake then looks at the file again and reports what it finds.
+// The intake hands packed guides to an unpacker. Each call unpacks the file at `packedPath` (only
+// read) and returns the path of the unpacked copy, which the intake then looks at as at any guide,
+// or an error that keeps the cause: CannotRead, TooLarge, Truncated, Damaged, Unsupported (a packer
+// nothing here knows), Encrypted, or CannotWrite (no place would take the copy). An unpacker may
+// tell the user about its own steps through run.ui; the intake reports the error.
 class GuideUnpacker {
 public:
     virtual ~GuideUnpacker() = default;
 
-    // A "PP20" file: on success GuidePath names the unpacked copy.
-    virtual void unpackPowerPacker(RunContext& run) = 0;
-    // An "XPKF" file (program.XpkPackerId is set): on success GuidePath names the unpacked copy; an
-    // unpacker that hands the copy to a nested run sets UnpackedGuideReady and calls ConvertGuide
-    // itself before it returns.
-    virtual void unpackXpk(RunContext& run) = 0;
+    // A "PP20" file.
+    virtual Result<Text> unpackPowerPacker(RunContext& run, TextView packedPath) = 0;
+    // An "XPKF" file; program.XpkPackerId names its packer.
+    virtual Result<Text> unpackXpk(RunContext& run, TextView packedPath) = 0;
 };
 
 } // namespace tessarine::convert

@@ -90,6 +90,7 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
     result.ExportFile = ExportFilePath(program, guide);
     convert::LineWriter out;
     if (!out.open(convert::toPath(result.ExportFile))) {
+        result.failure = out.failure();
         result.sizeInBytes = convert::fileSize(result.ExportFile);
         return result;
     }
@@ -142,6 +143,7 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
     out.writeLine(u"% Exported with " + convert::TitlePrefix + convert::VersionText + u" from: "
                   + Text(convert::filePart(program.GuidePath)) + u" %");
     result.written = out.close();
+    result.failure = out.failure();
     result.sizeInBytes = convert::fileSize(result.ExportFile);
     return result;
 }
@@ -170,7 +172,10 @@ ExportOutcome ExportGuide(const convert::ProgramState& program, const convert::G
     outcome.file = writeExportFile(program, guide);
     if (!outcome.file.written) {
         // Reporting the size of whatever file is there as a successful export would hide the failure.
-        ui.showMessage(u"Error!", u"The text file could not be written:\n" + outcome.file.ExportFile);
+        Text text = u"The text file could not be written:\n" + outcome.file.ExportFile;
+        if (outcome.file.failure)
+            text += u"\n(" + convert::fromUtf8(outcome.file.failure->message) + u")";
+        ui.showMessage(u"Error!", text);
         return outcome;
     }
     if (mode == ExportMode::ExportOnly) {

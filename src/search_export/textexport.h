@@ -1,10 +1,12 @@
 #pragma once
 
+#include "result.h"
 #include "state.h"
 #include "text.h"
 #include "userinterface.h"
 
 #include <cstdint>
+#include <optional>
 
 // Export of the whole guide as one plain-text file, and the page that prints it. The export reads
 // the converted node pages, not the guide: it takes the lines between each page's data markers and
@@ -25,6 +27,7 @@ Text ExportFilePath(const convert::ProgramState& program, const convert::GuideSt
 struct ExportFileResult {
     Text ExportFile;
     bool written = false;         // created and written to the end
+    std::optional<convert::Error> failure; // why it was not, when it was not
     std::int64_t sizeInBytes = 0; // of the file as it is on disk afterwards (0 when there is none)
     std::int32_t unreadablePages = 0;
 };
@@ -48,7 +51,7 @@ struct ExportOutcome {
 // The menu commands: checks that a guide is loaded ("Error!" box otherwise), asks the "Question",
 // writes ExportFile and, in ExportOnly mode, shows the "File exported!" box. Answering No ends the
 // command ("Information" box in ExportAndPrint mode). An ExportFile that cannot be written is
-// reported in an "Error!" box and nothing further happens.
+// reported in an "Error!" box, with the reason, and nothing further happens.
 ExportOutcome ExportGuide(const convert::ProgramState& program, const convert::GuideState& guide,
                           ExportMode mode, convert::UserInterface& ui);
 

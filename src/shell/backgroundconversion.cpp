@@ -6,6 +6,19 @@
 
 namespace tessarine::shell {
 
+void takeOverRunState(convert::ProgramState& shown, convert::ProgramState&& run)
+{
+    shown.GuidePath = std::move(run.GuidePath);
+    shown.pathFromCommandLine = run.pathFromCommandLine;
+    shown.pathFromDrop = run.pathFromDrop;
+    shown.PowerPackedSource = run.PowerPackedSource;
+    shown.XpkSource = run.XpkSource;
+    shown.SourceLabel = std::move(run.SourceLabel);
+    shown.XpkPackerId = std::move(run.XpkPackerId);
+    shown.LastGuideFolder = std::move(run.LastGuideFolder);
+    shown.tagTable = std::move(run.tagTable);
+}
+
 BackgroundConversion::BackgroundConversion(
     convert::UserInterface& windowInterface, convert::GuideUnpacker* unpacker, QObject* parent)
     : QObject(parent)
@@ -41,7 +54,9 @@ bool BackgroundConversion::start(const convert::ProgramState& program)
     m_thread = QThread::create([result = m_result.get(), ui = m_ui.get(), unpacker = m_unpacker] {
         convert::RunContext run { result->program, result->guide, *ui, unpacker };
         run.stagePageSet = true;
-        result->outcome = convert::ConvertGuide(run);
+        convert::RunResult ended = convert::ConvertGuide(run);
+        result->outcome = ended.outcome;
+        result->failure = std::move(ended.failure);
     });
     m_thread->setObjectName(QStringLiteral("conversion"));
     // Delivered on this object's thread after every call the run posted to the window, unless

@@ -16,6 +16,11 @@ namespace tessarine::shell {
 
 class WorkerUserInterface;
 
+// Takes over from the program's state a run worked on what the run changes: the guide's path and how
+// it was chosen, where it came from (packed or not), the last folder and the macros. The rest (the
+// settings, what the viewer remembers) is the window's, which may have changed it meanwhile.
+void takeOverRunState(convert::ProgramState& shown, convert::ProgramState&& run);
+
 // One conversion at a time on a thread of its own, so the window keeps answering while a guide
 // converts. The run works on a copy of the program's state and a guide state of its own, and writes
 // its pages staged (see pagesetstaging.h): until the window takes the result, the state it shows,
@@ -43,6 +48,8 @@ public:
 
     struct Result {
         convert::RunOutcome outcome = convert::RunOutcome::NoFileChosen;
+        // With RunOutcome::WriteFailed: what could not be written.
+        std::optional<convert::Error> failure;
         convert::ProgramState program;
         convert::GuideState guide;
         bool accepted = false;

@@ -24,6 +24,8 @@ History::Recorded History::record(const QString& address, const QString& title)
         return result;
 
     const QString entryText = trimBlanks(address) + u'|';
+    for (int slot = m_historyIndex + 1; slot <= Capacity; ++slot)
+        m_slots[slot].clear();
     if (m_historyIndex == Capacity) {
         // The list is full: the oldest visit after the first page goes, so Contents and "View in
         // browser..." still find the first page and Retrace still works for the recent ones.
@@ -54,9 +56,23 @@ History::RetraceStep History::retrace()
     step.stopped = false;
     --m_historyIndex;
     step.address = addressPart(m_historyIndex);
-    if (!step.address.isEmpty())
-        m_slots[m_historyIndex + 1].clear();
     return step;
+}
+
+History::RetraceStep History::forward()
+{
+    RetraceStep step;
+    if (!canGoForward())
+        return step;
+    step.stopped = false;
+    ++m_historyIndex;
+    step.address = addressPart(m_historyIndex);
+    return step;
+}
+
+bool History::canGoForward() const
+{
+    return m_historyIndex + 1 <= Capacity && !m_slots[m_historyIndex + 1].isEmpty();
 }
 
 QString History::entry(int index) const

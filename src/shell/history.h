@@ -5,9 +5,11 @@
 
 namespace tessarine::shell {
 
-// The pages visited in the open guide (HistoryList, newest last, HistoryIndex the newest slot) and
+// The pages visited in the open guide (HistoryList, oldest first, HistoryIndex the page shown) and
 // the lines of the history window, which list the same visits by title but are never shortened.
-// A plain class so the rules can be tested without a window.
+// Retrace keeps the pages it steps back over above HistoryIndex, as a browser does, so Forward can
+// return to them; a page reached any other way drops them. A plain class so the rules can be tested
+// without a window.
 class History {
 public:
     // Slots 0..Capacity.
@@ -31,15 +33,20 @@ public:
     // A new guide: every slot empty, HistoryIndex -1, no window lines.
     void reset();
 
-    // Records a page that arrived in the view. A page equal to the newest entry (a reload, or the
-    // arrival after a Retrace) is not recorded again.
+    // Records a page that arrived in the view, dropping the pages Forward could have gone to. A page
+    // equal to the entry at HistoryIndex (a reload, or the arrival after a Retrace or Forward) is not
+    // recorded again.
     Recorded record(const QString& address, const QString& title);
 
-    // Steps back one entry and empties the entry it leaves.
+    // Steps back one entry; the entry it leaves stays for Forward.
     RetraceStep retrace();
+    // Steps forward again over an entry Retrace left; stopped when there is none.
+    RetraceStep forward();
+    [[nodiscard]] bool canGoForward() const;
 
     [[nodiscard]] int HistoryIndex() const { return m_historyIndex; }
-    // "address|", or "" for an empty slot; index 0..Capacity.
+    // "address|", or "" for an empty slot; index 0..Capacity. Slots above HistoryIndex hold the pages
+    // Forward goes to.
     [[nodiscard]] QString entry(int index) const;
     // The text before the first "|" of an entry.
     [[nodiscard]] QString addressPart(int index) const;

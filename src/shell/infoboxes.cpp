@@ -48,7 +48,7 @@ QString aboutText()
 {
     const QStringList lines = {
         QStringLiteral("A nifty (a.k.a. a tool done RIGHT!) Amiga Guide file viewer (V39/V40)"),
-        QStringLiteral("for your Windows Operating System (Win95/NT4/98/ME/XP/2003/2008/Vista/Win7)."),
+        QStringLiteral("for your Linux desktop (X11 and Wayland, with Qt 6)."),
         QString(),
         QStringLiteral("Use this viewer to read, search, print or export to plain text."),
         QString(),

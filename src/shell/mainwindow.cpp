@@ -5,7 +5,9 @@
 #include "configfile.h"
 #include "conversionrun.h"
 #include "desktop.h"
+#include "elidinglabel.h"
 #include "externallink.h"
+#include "findbar.h"
 #include "fonts.h"
 #include "historywindow.h"
 #include "hithighlighter.h"
@@ -19,14 +21,18 @@
 #include "progresswindow.h"
 #include "programinfo.h"
 #include "qtext.h"
+#include "recentguidesmenu.h"
 #include "search.h"
 #include "searchexportactions.h"
 #include "settingsdialog.h"
 #include "shelluserinterface.h"
+#include "toolrow.h"
 #include "unpacker.h"
 #include "unpacklogwindow.h"
+#include "viewcontextmenu.h"
 #include "warningswindow.h"
 #include "webpage.h"
+#include "welcomepage.h"
 
 #ifdef TESSARINE_HAVE_UNPACK
 #include "packedguideunpacker.h"
@@ -38,9 +44,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
-#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -56,6 +64,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 namespace tessarine::shell {
 
@@ -63,17 +72,12 @@ Q_LOGGING_CATEGORY(lcMainWindow, "tessarine.mainwindow")
 
 namespace {
 
-    // Tool row: every control sits 13 pixels down and is 20 pixels high.
-    constexpr int ToolRowY = 13;
-    constexpr int ToolRowHeight = 20;
     constexpr int ToolFrameWidth = 1024;
-    constexpr int ToolFrameHeight = 39;
-    constexpr int WebViewTop = 40;
+    // The web view starts one pixel below the tool row.
+    constexpr int WebViewGap = 1;
     // The web view ends this far above the status bar, as its height rule (screen height - status bar
     // - 260) gives for a window of screen height - 200.
     constexpr int WebViewBottomGap = 20;
-
-    constexpr int StatusFieldWidths[4] = { 230, 640, 100, 60 };
 
     const QString GuideFilePrefix = QStringLiteral("AmigaGuide File: ");
     const QString WarningsPrefix = QStringLiteral("Warning(s): ");
@@ -84,6 +88,27 @@ namespace {
         const QString extension = QFileInfo(fileName).suffix().toLower();
         return extension == QStringLiteral("guide") || extension == QStringLiteral("pp")
             || extension == QStringLiteral("xpk");
+    }
+
+    // A guide named otherwise, such as the "readme" of an archive: its first command opens it. Only a
+    // plain file is read: a dropped pipe would hold the window until something wrote into it.
+    bool startsLikeAGuide(const QString& path)
+    {
+        if (!QFileInfo(path).isFile())
+            return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray start = QByteArrayLiteral("@database");
+        return file.read(start.size()).compare(start, Qt::CaseInsensitive) == 0;
+    }
+
+    QString withShortcuts(const QString& tip, const QAction* action)
+    {
+        QStringList keys;
+        for (const QKeySequence& key : action->shortcuts())
+            keys.append(key.toString(QKeySequence::NativeText));
+        return keys.isEmpty() ? tip : tip + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + u')';
     }
 
     // Before a page's <title> is read, the view reports a stand-in: the file name (with its fragment) of a
@@ -160,6 +185,13 @@ namespace {
   return false;
 })(%1))")
             .arg(line);
+    }
+
+    QString writeFailureText(const convert::Error& failure)
+    {
+        return QStringLiteral("The pages of this guide could not be written:\n")
+            + QString::fromStdString(failure.path.string()) + QStringLiteral("\n")
+            + QString::fromStdString(failure.message);
     }
 
 } // namespace
@@ -269,15 +301,21 @@ void MainWindow::createActions()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
+    // A tooltip says what the command does, with its keys; the caption alone says too little.
+    const auto explain = [](QAction* action, const QString& tip) { action->setToolTip(withShortcuts(tip, action)); };
 
     m_openAction = makeAction(
         QStringLiteral("openAction"), QStringLiteral("Open File (*.guide)..."), &MainWindow::openWithDialog);
     m_openAction->setIconText(QStringLiteral("Open File..."));
+    m_openAction->setShortcut(QKeySequence::Open);
+    explain(m_openAction, QStringLiteral("Choose a guide file and show it"));
     m_saveTextAction = makeAction(QStringLiteral("saveTextAction"),
         QStringLiteral("Save as single textfile..."), [this] { m_searchExport->exportGuide(0); });
     m_printAction
         = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."), &MainWindow::printCommand);
+    m_printAction->setShortcut(QKeySequence::Print);
     m_quitAction = makeAction(QStringLiteral("quitAction"), QStringLiteral("Quit"), &MainWindow::quit);
+    m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     m_removeBadCharsAction = new QAction(QStringLiteral("Remove Bad Chars (slower loading) ON/OFF"), this);
     m_removeBadCharsAction->setObjectName(QStringLiteral("removeBadCharsAction"));
@@ -298,6 +336,9 @@ void MainWindow::createActions()
         QStringLiteral("About ") + name + QStringLiteral("..."), &MainWindow::showAbout);
     m_readmeAction = makeAction(QStringLiteral("readmeAction"),
         QStringLiteral("View the .readme for ") + name, &MainWindow::openReadme);
+    m_manualAction = makeAction(
+        QStringLiteral("manualAction"), name + QStringLiteral(" Manual"), &MainWindow::openManual);
+    m_manualAction->setShortcut(QKeySequence::HelpContents);
     m_homePageAction = makeAction(QStringLiteral("homePageAction"),
         QStringLiteral("Visit the Author's website (") + toQString(convert::ProjectHomePage)
             + QStringLiteral(")..."),
@@ -314,35 +355,84 @@ void MainWindow::createActions()
 
     m_contentsAction
         = makeAction(QStringLiteral("contentsAction"), QStringLiteral("Contents"), &MainWindow::contents);
+    m_contentsAction->setShortcut(QKeySequence(Qt::Key_Home));
+    explain(m_contentsAction, QStringLiteral("Show the guide's first page"));
     m_indexAction = makeAction(QStringLiteral("indexAction"), QStringLiteral("Index"), &MainWindow::index);
+    m_indexAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    explain(m_indexAction, QStringLiteral("List every button of the guide, sorted"));
     m_retraceAction
         = makeAction(QStringLiteral("retraceAction"), QStringLiteral("Retrace"), &MainWindow::retrace);
+    m_retraceAction->setShortcuts({ QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace) });
+    explain(m_retraceAction, QStringLiteral("Go back to the page shown before"));
+    m_forwardAction
+        = makeAction(QStringLiteral("forwardAction"), QStringLiteral("Forward"), &MainWindow::forward);
+    m_forwardAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    explain(m_forwardAction, QStringLiteral("Go forward again to the page left with Retrace"));
     m_browseBackAction
         = makeAction(QStringLiteral("browseBackAction"), QStringLiteral("Browse <"), &MainWindow::browseBack);
+    explain(m_browseBackAction, QStringLiteral("Show the node before this one in the guide"));
     m_browseForwardAction = makeAction(
         QStringLiteral("browseForwardAction"), QStringLiteral("Browse >"), &MainWindow::browseForward);
+    explain(m_browseForwardAction, QStringLiteral("Show the node after this one in the guide"));
     m_searchAction
         = makeAction(QStringLiteral("searchAction"), QStringLiteral("Search"), &MainWindow::searchFromButton);
+    explain(m_searchAction, QStringLiteral("List every line of the guide that holds the text in the box"));
     m_viewInBrowserAction = makeAction(QStringLiteral("viewInBrowserAction"),
         QStringLiteral("View in browser..."), &MainWindow::viewInBrowser);
     m_viewInBrowserAction->setIconText(m_viewInBrowserAction->text());
+    explain(m_viewInBrowserAction, QStringLiteral("Open the guide's first page in your web browser"));
 
     m_warningsAction = new QAction(QStringLiteral("Show Warnings (on/off)"), this);
     m_warningsAction->setObjectName(QStringLiteral("warningsAction"));
     m_warningsAction->setCheckable(true);
+    explain(m_warningsAction, QStringLiteral("Show or hide what the conversion noticed in this guide"));
     connect(m_warningsAction, &QAction::toggled, this, &MainWindow::toggleWarningsWindow);
+
+    m_findAction
+        = makeAction(QStringLiteral("findAction"), QStringLiteral("Find in Page..."), &MainWindow::findInPage);
+    m_findAction->setShortcut(QKeySequence::Find);
+    m_zoomInAction = makeAction(QStringLiteral("zoomInAction"), QStringLiteral("Zoom In"),
+        [this] { setZoomPercent(steppedZoom(zoomPercent(), 1)); });
+    // Ctrl+= as well: on many keyboards "+" needs Shift.
+    m_zoomInAction->setShortcuts({ QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal) });
+    m_zoomOutAction = makeAction(QStringLiteral("zoomOutAction"), QStringLiteral("Zoom Out"),
+        [this] { setZoomPercent(steppedZoom(zoomPercent(), -1)); });
+    m_zoomOutAction->setShortcut(QKeySequence::ZoomOut);
+    m_zoomResetAction = makeAction(QStringLiteral("zoomResetAction"), QStringLiteral("Actual Size"),
+        [this] { setZoomPercent(convert::ViewerMemory::DefaultZoomPercent); });
+    m_zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+
+    m_recentMenu = new RecentGuidesMenu(this);
+    connect(m_recentMenu, &RecentGuidesMenu::guideChosen, this, &MainWindow::openGuideWithoutDialog);
+    connect(m_recentMenu, &RecentGuidesMenu::clearRequested, this, &MainWindow::clearRecentGuides);
 }
 
 void MainWindow::createMenus()
 {
     QMenu* project = menuBar()->addMenu(QStringLiteral("Project"));
     project->addAction(m_openAction);
+    project->addMenu(m_recentMenu);
     project->addSeparator();
     project->addAction(m_saveTextAction);
     project->addSeparator();
     project->addAction(m_printAction);
     project->addSeparator();
     project->addAction(m_quitAction);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+    view->addAction(m_retraceAction);
+    view->addAction(m_forwardAction);
+    view->addSeparator();
+    view->addAction(m_contentsAction);
+    view->addAction(m_indexAction);
+    view->addAction(m_browseBackAction);
+    view->addAction(m_browseForwardAction);
+    view->addSeparator();
+    view->addAction(m_findAction);
+    view->addSeparator();
+    view->addAction(m_zoomInAction);
+    view->addAction(m_zoomOutAction);
+    view->addAction(m_zoomResetAction);
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("Settings"));
     settings->addAction(m_removeBadCharsAction);
@@ -355,6 +445,7 @@ void MainWindow::createMenus()
     QMenu* program = menuBar()->addMenu(toQString(convert::TitlePrefix) + toQString(convert::VersionText));
     program->addAction(m_aboutAction);
     program->addAction(m_readmeAction);
+    program->addAction(m_manualAction);
     program->addSeparator();
     program->addAction(m_homePageAction);
     program->addAction(m_donationAction);
@@ -362,65 +453,69 @@ void MainWindow::createMenus()
 
 void MainWindow::createToolRow(QWidget* area)
 {
-    auto* frame = new QFrame(area);
-    frame->setObjectName(QStringLiteral("toolFrame"));
-    frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    frame->setGeometry(0, 0, ToolFrameWidth, ToolFrameHeight);
-    m_toolFrame = frame;
+    m_toolRow = new ToolRow(area);
+    m_toolRow->setObjectName(QStringLiteral("toolFrame"));
+    m_toolRow->setGeometry(0, 0, ToolFrameWidth, ToolRow::OneLineHeight);
 
     const QFont font1 = firstFont();
-    const auto place = [area, &font1](QAction* action, int x, int width) {
-        auto* button = new QToolButton(area);
+    const auto place = [this, &font1](QAction* action, int x, int width, bool keepWithPrevious = false) {
+        auto* button = new QToolButton(m_toolRow);
         button->setObjectName(action->objectName() + QStringLiteral("Button"));
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setFont(font1);
-        button->setGeometry(x, ToolRowY, width, ToolRowHeight);
+        m_toolRow->addControl(button, x, width, keepWithPrevious);
         return button;
     };
+    // Forward sits beside Retrace; the controls after it moved right to make room.
     place(m_openAction, 10, 65);
     place(m_contentsAction, 80, 55);
     place(m_indexAction, 140, 40);
     place(m_retraceAction, 185, 50);
-    place(m_browseBackAction, 240, 60);
-    place(m_browseForwardAction, 305, 60);
+    place(m_forwardAction, 240, 55, true);
+    place(m_browseBackAction, 300, 60);
+    place(m_browseForwardAction, 365, 60, true);
 
-    m_pageCounter = new QLabel(area);
+    m_pageCounter = new QLabel(m_toolRow);
     m_pageCounter->setObjectName(QStringLiteral("pageCounter"));
     m_pageCounter->setAlignment(Qt::AlignCenter);
     m_pageCounter->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_pageCounter->setFont(font1);
-    m_pageCounter->setGeometry(370, ToolRowY, 90, ToolRowHeight);
+    m_pageCounter->setToolTip(QStringLiteral("The page shown and the guide's number of pages"));
+    m_toolRow->addControl(m_pageCounter, 430, 90);
 
-    m_searchBox = new QLineEdit(area);
+    m_searchBox = new QLineEdit(m_toolRow);
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
     m_searchBox->setFont(font1);
-    m_searchBox->setGeometry(465, ToolRowY, 100, ToolRowHeight);
+    m_searchBox->setToolTip(QStringLiteral("Text to look for in the whole guide; Return searches"));
+    m_toolRow->addControl(m_searchBox, 525, 100);
     connect(m_searchBox, &QLineEdit::returnPressed, this, &MainWindow::searchFromReturnKey);
 
-    place(m_searchAction, 570, 55);
+    place(m_searchAction, 630, 55, true);
 
-    m_exactBox = new QCheckBox(QStringLiteral("Exact"), area);
+    m_exactBox = new QCheckBox(QStringLiteral("Exact"), m_toolRow);
     m_exactBox->setObjectName(QStringLiteral("exactBox"));
     m_exactBox->setFont(secondFont());
-    m_exactBox->setGeometry(630, ToolRowY, 45, ToolRowHeight);
+    m_exactBox->setToolTip(QStringLiteral("Find the text only as a whole word, in the same capitals"));
     // The desktop style's gap between box and caption would push "Exact" out of its 45 pixels.
     m_exactBox->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+    m_toolRow->addControl(m_exactBox, 690, 45, true);
 
-    place(m_viewInBrowserAction, 690, 100);
-    place(m_warningsAction, 795, 140);
+    place(m_viewInBrowserAction, 750, 100);
+    place(m_warningsAction, 855, 140);
 }
 
 void MainWindow::createStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
+    // Each field is as wide as its text, so a long guide name or 10,168 warnings show whole; the page
+    // address takes the width left over and is shortened in the middle when it does not fit.
     for (int field = 0; field < 4; ++field) {
-        auto* label = new QLabel(bar);
+        QLabel* label = field == 1 ? new ElidingLabel(bar) : new QLabel(bar);
         label->setObjectName(QStringLiteral("statusField%1").arg(field));
-        label->setFixedWidth(StatusFieldWidths[field]);
         label->setTextFormat(Qt::PlainText);
-        bar->addWidget(label);
+        bar->addWidget(label, field == 1 ? 1 : 0);
         m_statusFields[field] = label;
     }
 }
@@ -446,6 +541,17 @@ void MainWindow::createWebView(QWidget* area)
         if (ok)
             scrollToPendingLine();
     });
+    connect(m_page, &WebPage::programLinkClicked, this, &MainWindow::programLinkClicked);
+
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &MainWindow::showViewContextMenu);
+
+    m_findBar = new FindBar(m_page, area);
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        layOutArea();
+        m_view->setFocus();
+    });
+
     m_hitHighlighter = new HitHighlighter(m_page, this);
     m_pagePrinter = new PagePrinter(m_view, this);
     connect(m_pagePrinter, &PagePrinter::finished, this, [this](bool success, const QString& target) {
@@ -471,7 +577,7 @@ void MainWindow::placeWindow()
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenArea = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
     // The inner area below the menu bar is 1024 x (screen height - 200).
-    const int innerHeight = std::max(screenArea.height() - 200, ToolFrameHeight + WebViewBottomGap + 100);
+    const int innerHeight = std::max(screenArea.height() - 200, ToolRow::OneLineHeight + WebViewBottomGap + 100);
     resize(ToolFrameWidth, menuBar()->sizeHint().height() + innerHeight);
     QRect frame = frameGeometry();
     frame.moveCenter(screenArea.center());
@@ -480,10 +586,19 @@ void MainWindow::placeWindow()
 
 void MainWindow::layOutArea()
 {
+    const int width = m_area->width();
+    const int toolRowHeight = m_toolRow->heightForWidth(width);
+    m_toolRow->setGeometry(0, 0, width, toolRowHeight);
+    // The web view comes last while the window is built (see the constructor).
     if (m_view == nullptr)
         return;
-    const int height = std::max(0, m_area->height() - WebViewTop - WebViewBottomGap);
-    m_view->setGeometry(0, WebViewTop, m_area->width(), height);
+    const int top = toolRowHeight + WebViewGap;
+    // The find bar takes its room from the page, between the page and the status bar.
+    const int findBarHeight = m_findBar->isHidden() ? 0 : m_findBar->sizeHint().height();
+    const int height = std::max(0, m_area->height() - top - WebViewBottomGap - findBarHeight);
+    m_view->setGeometry(0, top, width, height);
+    if (findBarHeight > 0)
+        m_findBar->setGeometry(0, top + height, width, findBarHeight);
 }
 
 bool MainWindow::isInsideView(QObject* object) const
@@ -501,12 +616,14 @@ void MainWindow::updateActions()
     m_exactBox->setEnabled(m_guideControlsEnabled);
     m_browseBackAction->setEnabled(m_navigation.browseBackEnabled);
     m_browseForwardAction->setEnabled(m_navigation.browseForwardEnabled);
+    m_forwardAction->setEnabled(m_guideControlsEnabled && m_navigation.canGoForward());
 }
 
 void MainWindow::showNavigationState()
 {
     m_pageCounter->setText(m_navigation.counterText);
     m_statusFields[1]->setText(m_navigation.addressField);
+    m_statusFields[1]->setToolTip(m_navigation.addressField);
 }
 
 void MainWindow::afterEvent()
@@ -556,6 +673,7 @@ void MainWindow::updateAllowedFolders()
 
 void MainWindow::openGuideFromCommandLine(const QString& path)
 {
+    // One run at a time; a hand-over that comes meanwhile waits (openHandedOverGuides).
     if (isConverting())
         return;
     // The run keeps the path as given; an absolute one keeps the last-used folder meaningful.
@@ -567,10 +685,10 @@ void MainWindow::openGuideFromCommandLine(const QString& path)
 
 bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 {
-    if (urls.isEmpty())
+    if (urls.isEmpty() || isConverting())
         return false;
     const QString name = urls.first().toLocalFile();
-    if (name.isEmpty() || !isGuideExtension(name) || isConverting())
+    if (name.isEmpty() || !(isGuideExtension(name) || startsLikeAGuide(name)))
         return false;
     convert::ProgramState run = m_program;
     run.GuidePath = toText(name);
@@ -581,6 +699,8 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 
 void MainWindow::openWithDialog()
 {
+    if (isConverting())
+        return;
     runConversion(m_program, AfterConversion());
 }
 
@@ -712,7 +832,7 @@ void MainWindow::makeGuideCurrent(const QString& path, std::function<void(bool)>
     run.GuidePath = guidePath;
     run.pathFromCommandLine = true;
     // The caller shows a page of its own choice, and the history stays; when the intake refuses the
-    // guide it says why, and the guide shown stays as it was.
+    // guide it says why, and the guide shown stays as it was, its path too.
     AfterConversion after;
     after.showFirstPage = false;
     after.keepHistory = true;
@@ -777,6 +897,16 @@ void MainWindow::scrollToPendingLine()
     m_pendingLineAddress.clear();
 }
 
+void MainWindow::openGuideWithoutDialog(const QString& path)
+{
+    if (isConverting())
+        return;
+    convert::ProgramState run = m_program;
+    run.GuidePath = toText(path);
+    run.pathFromCommandLine = true;
+    runConversion(run, AfterConversion());
+}
+
 bool MainWindow::isConverting() const
 {
     return m_conversion != nullptr && m_conversion->isRunning();
@@ -793,7 +923,7 @@ void MainWindow::stopConversion()
 void MainWindow::runConversion(const convert::ProgramState& run, AfterConversion after)
 {
     // The run changes its own copy of the program's state (the guide's path, the last folder, the
-    // macros); the window takes it over when the run has ended, unless it was stopped.
+    // macros); the window takes that over when the run has ended, unless it was stopped.
     if (!m_conversion->start(run))
         return;
     m_afterConversion = std::move(after);
@@ -808,10 +938,13 @@ void MainWindow::takeConversionResult()
     m_userInterface->progressClose();
     BackgroundConversion::Result result = m_conversion->takeResult();
     AfterConversion after = std::exchange(m_afterConversion, AfterConversion());
-    const bool converted = result.outcome == convert::RunOutcome::Converted;
-    switch (result.outcome) {
-    case convert::RunOutcome::Converted:
-        m_program = std::move(result.program);
+    const convert::RunOutcome outcome = result.outcome;
+    // A run that wrote its pages only in part (a later pass failed) still shows them, as a run in
+    // place would; one that failed before its first pass was over shows nothing of them.
+    const bool shown = outcome == convert::RunOutcome::Converted
+        || (outcome == convert::RunOutcome::WriteFailed && result.finished);
+    if (shown) {
+        takeOverRunState(m_program, std::move(result.program));
         m_guide = std::move(result.guide);
         m_keepHistory = after.keepHistory;
         if (result.accepted)
@@ -824,30 +957,24 @@ void MainWindow::takeConversionResult()
         }
         if (result.finished)
             conversionFinished();
-        break;
-    case convert::RunOutcome::NoFileChosen:
-    case convert::RunOutcome::Rejected:
+    } else if (outcome != convert::RunOutcome::Stopped && !after.keepProgramUnlessConverted) {
         // The guide shown stays; the program keeps what the run noted of the file it refused.
-        if (!after.keepProgramUnlessConverted)
-            m_program = std::move(result.program);
-        break;
-    case convert::RunOutcome::Stopped:
-    case convert::RunOutcome::NotPutInPlace:
-        // Nothing of the run is kept: the last guide is shown as before.
-        break;
+        takeOverRunState(m_program, std::move(result.program));
     }
     if (m_closeAfterConversion) {
         emit conversionEnded();
         close();
         return;
     }
+    if (result.failure)
+        m_desktop.showMessage(this, QStringLiteral("Error!"), writeFailureText(*result.failure));
     // The first page is loaded once the whole run, index page included, has written its files.
     const QString first = std::exchange(m_pendingFirstAddress, QString());
     if (!first.isEmpty() && after.showFirstPage)
         navigateTo(first);
     afterEvent();
-    if (after.then && result.outcome != convert::RunOutcome::Stopped)
-        after.then(converted);
+    if (after.then && outcome != convert::RunOutcome::Stopped)
+        after.then(shown);
     emit conversionEnded();
 }
 
@@ -861,6 +988,11 @@ void MainWindow::conversionAccepted()
         m_navigation.conversionAccepted();
         m_historyWindow->clearLines();
     }
+    // The window lists the guide being converted; it fills again when its first pass is over.
+    if (m_warningsWindow)
+        m_warningsWindow->setLines({});
+    m_pendingRestore.reset();
+    m_shownGuidePath.clear();
     updateActions();
 }
 
@@ -873,6 +1005,9 @@ void MainWindow::firstPassFinished(const convert::FirstPassReport& report)
     m_statusFields[2]->setText(WarningsPrefix + QString::number(report.warningCount));
     updateAllowedFolders();
     m_pendingFirstAddress = pageAddress(folder, firstPage);
+    if (m_warningsWindow)
+        m_warningsWindow->setLines(warningsWindowLines(m_guide.warningList.entries()));
+    rememberGuideOpened();
     m_view->setFocus();
     showNavigationState();
     updateActions();
@@ -881,6 +1016,9 @@ void MainWindow::firstPassFinished(const convert::FirstPassReport& report)
 void MainWindow::conversionFinished()
 {
     m_guideOfFolder.insert(toQString(m_guide.pageSetFolder), toQString(m_program.GuidePath));
+    // Warnings of the resolution pass come after the first pass's.
+    if (m_warningsWindow)
+        m_warningsWindow->setLines(warningsWindowLines(m_guide.warningList.entries()));
 }
 
 void MainWindow::showGeneratedPage(const QString& path)
@@ -950,11 +1088,18 @@ void MainWindow::viewScrolled()
 {
     if (m_guide.PageCount > 0)
         m_statusFields[3]->setText(ScrollPrefix + QString::number(qRound(m_page->scrollPosition().y())));
+    rememberPageShown();
 }
 
 void MainWindow::pageArrived(const QString& title)
 {
     m_arrivalDone = true;
+    if (isWelcomePageShown()) {
+        // The welcome page is no page of a guide: no history, no counter.
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Untitled") : title);
+        emit pageArrivalHandled(m_currentAddress);
+        return;
+    }
     afterEvent();
     const Navigation::Arrival arrival = m_navigation.pageArrived(m_currentAddress, title);
     setWindowTitle(arrival.windowTitle);
@@ -962,8 +1107,14 @@ void MainWindow::pageArrived(const QString& title)
         m_historyWindow->appendLine(arrival.historyWindowLine, folderOfAddress(m_currentAddress));
     showNavigationState();
     updateActions();
+    const bool restoring = continueRestore(m_currentAddress);
     viewScrolled();
     emit pageArrivalHandled(m_currentAddress);
+    if (restoring) {
+        // The first page is in the history; the page the guide was left at follows at once.
+        navigateTo(m_pendingRestore->address);
+        afterEvent();
+    }
 }
 
 void MainWindow::printRequested()
@@ -1037,6 +1188,7 @@ void MainWindow::runExitSequence()
     if (m_warningsWindow)
         m_warningsWindow->close();
     m_historyWindow->hide();
+    rememberWindowPlace();
     convert::removeTree(m_program.WorkFolder);
     if (!convert::writeConfiguration(m_program))
         qCInfo(lcMainWindow) << "the configuration file could not be written";
@@ -1124,6 +1276,86 @@ void MainWindow::retrace()
         goBack();
 }
 
+void MainWindow::forward()
+{
+    apply(m_navigation.forward(m_guide.NodeCount()));
+}
+
+void MainWindow::findInPage()
+{
+    m_findBar->open();
+    layOutArea();
+}
+
+void MainWindow::openManual()
+{
+    const convert::Text name = convert::Text(convert::ApplicationName) + u".guide";
+    convert::Text path = m_program.ProgramFolder + name;
+    if (!convert::fileExists(path))
+        path = m_program.DataFolder + name;
+    openGuideWithoutDialog(toQString(path));
+}
+
+void MainWindow::programLinkClicked(const QUrl& url)
+{
+    // Only the welcome page has links of the program's own; a guide's page cannot use them.
+    if (!isWelcomePageShown())
+        return;
+    const std::optional<WelcomeCommand> command = welcomeCommand(url);
+    if (!command)
+        return;
+    switch (command->kind) {
+    case WelcomeCommand::Kind::OpenFile:
+        openWithDialog();
+        break;
+    case WelcomeCommand::Kind::Manual:
+        openManual();
+        break;
+    case WelcomeCommand::Kind::RecentGuide: {
+        const std::vector<convert::Text> recent = m_program.memory.recentGuides();
+        if (command->recentIndex < static_cast<int>(recent.size()))
+            openGuideWithoutDialog(toQString(recent[static_cast<std::size_t>(command->recentIndex)]));
+        break;
+    }
+    }
+}
+
+void MainWindow::openLink(const QUrl& url)
+{
+    // The user chose it in the menu: a web address goes to the browser, a page of the guide is shown.
+    if (isWebAddress(url))
+        m_desktop.openExternally(url);
+    else if (m_page->isAllowedUrl(url))
+        navigateTo(addressFromUrl(url));
+    afterEvent();
+}
+
+void MainWindow::showViewContextMenu(const QPoint& position)
+{
+    QMenu* menu = createViewContextMenu(
+        m_view, m_copyAction, m_findAction, [this](const QUrl& url) { openLink(url); }, this);
+    menu->popup(m_view->mapToGlobal(position));
+}
+
+int MainWindow::zoomPercent() const
+{
+    return m_program.memory.zoomPercent();
+}
+
+void MainWindow::setZoomPercent(int percent)
+{
+    m_program.memory.setZoomPercent(percent);
+    m_page->setZoomFactor(m_program.memory.zoomPercent() / 100.0);
+}
+
+void MainWindow::warningPageClicked(const QString& pageFileName)
+{
+    if (m_guide.PageSetFolderName.empty())
+        return;
+    navigateTo(pageAddress(pageSetFolderPath(), pageFileName));
+    afterEvent();
+}
+
 void MainWindow::browseBack()
 {
     apply(m_navigation.browseBack(m_currentAddress));
@@ -1165,6 +1397,7 @@ void MainWindow::toggleWarningsWindow(bool checked)
         window->move(m_warningsWindowPosition);
     connect(window, &WarningsWindow::moved, this,
         [this](const QPoint& position) { m_warningsWindowPosition = position; });
+    connect(window, &WarningsWindow::pageLinkClicked, this, &MainWindow::warningPageClicked);
     connect(window, &QObject::destroyed, this, [this] {
         // Closed by the window system rather than by the toggle: the button comes up again.
         const QSignalBlocker blocker(m_warningsAction);
@@ -1204,6 +1437,140 @@ void MainWindow::startSearch()
     afterEvent();
 }
 
+// ---- Memory and the welcome page ---------------------------------------------------------------
+
+void MainWindow::restoreRememberedPlace()
+{
+    setZoomPercent(m_program.memory.zoomPercent());
+    refreshRecentGuides();
+    const convert::WindowPlace& place = m_program.memory.window;
+    if (place.width <= 0 || place.height <= 0)
+        return;
+    const QRect remembered(place.x, place.y, place.width, place.height);
+    // A screen that is gone since (a laptop away from its monitor) leaves the window where it is.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(remembered)) {
+            setGeometry(remembered);
+            break;
+        }
+    }
+    if (place.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::rememberWindowPlace()
+{
+    const QRect normal = normalGeometry();
+    if (normal.width() <= 0 || normal.height() <= 0)
+        return;
+    m_program.memory.window = { normal.x(), normal.y(), normal.width(), normal.height(), isMaximized() };
+}
+
+void MainWindow::rememberGuideOpened()
+{
+    m_shownGuidePath = toQString(m_program.GuidePath);
+    m_pendingRestore.reset();
+    m_program.memory.noteGuideOpened(m_program.GuidePath);
+    if (const convert::RememberedGuide* remembered = m_program.memory.find(m_program.GuidePath);
+        remembered != nullptr && !remembered->page.empty()) {
+        const QString folder = pageSetFolderPath();
+        const QString page = toQString(remembered->page);
+        // A guide that became shorter may have lost the page.
+        if (QFileInfo(folder + u'/' + page).isFile())
+            m_pendingRestore = PendingRestore { m_pendingFirstAddress, pageAddress(folder, page), remembered->scrollY };
+    }
+    refreshRecentGuides();
+}
+
+bool MainWindow::continueRestore(const QString& address)
+{
+    if (!m_pendingRestore)
+        return false;
+    if (isSameLocation(address, m_pendingRestore->address)) {
+        const int scrollY = m_pendingRestore->scrollY;
+        m_pendingRestore.reset();
+        if (scrollY > 0) {
+            // The page may still be laid out; the scroll waits for its end.
+            m_page->runJavaScript(QStringLiteral("(function () { var go = function () { window.scrollTo(0, %1); };"
+                                                 " if (document.readyState === 'complete') go();"
+                                                 " else window.addEventListener('load', go); })();")
+                                      .arg(scrollY));
+        }
+        return false;
+    }
+    if (isSameLocation(address, m_pendingRestore->firstAddress))
+        return true;
+    // The reader went elsewhere before the remembered page came.
+    m_pendingRestore.reset();
+    return false;
+}
+
+void MainWindow::rememberPageShown()
+{
+    if (m_pendingRestore || m_shownGuidePath.isEmpty() || m_guide.PageSetFolderName.empty())
+        return;
+    // Only the guide's own pages; the search, print and welcome pages lie elsewhere.
+    const QUrl url = urlFromAddress(m_currentAddress);
+    if (!url.isLocalFile())
+        return;
+    const QFileInfo file(url.toLocalFile());
+    if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(pageSetFolderPath()))
+        return;
+    // The page's own scroll offset, in the page's pixels whatever the zoom.
+    const qreal zoom = m_page->zoomFactor() > 0 ? m_page->zoomFactor() : 1.0;
+    const int scrollY = qRound(m_page->scrollPosition().y() / zoom);
+    m_program.memory.notePage(toText(m_shownGuidePath), toText(file.fileName()), scrollY);
+}
+
+void MainWindow::refreshRecentGuides()
+{
+    QStringList paths;
+    for (const convert::Text& path : m_program.memory.recentGuides())
+        paths.append(toQString(path));
+    m_recentMenu->setGuides(paths);
+}
+
+void MainWindow::clearRecentGuides()
+{
+    m_program.memory.forgetGuides();
+    refreshRecentGuides();
+    if (isWelcomePageShown())
+        showWelcomePage();
+}
+
+QString MainWindow::welcomePagePath() const
+{
+    return toQString(m_program.WorkFolder) + welcomePageFileName();
+}
+
+bool MainWindow::isWelcomePageShown() const
+{
+    return isSameLocation(m_currentAddress, fileAddress(welcomePagePath()));
+}
+
+void MainWindow::showWelcomePage()
+{
+    if (m_program.WorkFolder.empty())
+        return;
+    QList<WelcomeGuide> guides;
+    for (const convert::Text& path : m_program.memory.recentGuides()) {
+        WelcomeGuide guide;
+        guide.path = toQString(path);
+        guide.exists = QFileInfo(guide.path).isFile();
+        if (const convert::RememberedGuide* remembered = m_program.memory.find(path))
+            guide.lastPage = toQString(remembered->page);
+        guides.append(guide);
+    }
+    QFile file(welcomePagePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(welcomePageHtml(guides).toUtf8()) < 0) {
+        qCInfo(lcMainWindow) << "the welcome page could not be written to" << file.fileName();
+        return;
+    }
+    file.close();
+    navigateTo(fileAddress(welcomePagePath()));
+    afterEvent();
+}
+
 // ---- Events of the whole program ---------------------------------------------------------------
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -1226,13 +1593,30 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         // The view would otherwise walk its own history behind the program's back.
-        if (event->type() == QEvent::MouseButtonRelease)
-            retrace();
+        if (event->type() == QEvent::MouseButtonRelease) {
+            if (mouse->button() == Qt::BackButton)
+                retrace();
+            else
+                forward();
+        }
+        return true;
+    }
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!wheel->modifiers().testFlag(Qt::ControlModifier) || !isInsideView(watched))
+            break;
+        if (const int steps = m_wheelZoom.addTurn(wheel->angleDelta().y()); steps != 0)
+            setZoomPercent(steppedZoom(zoomPercent(), steps));
         return true;
     }
     case QEvent::KeyPress:
-        if (isInsideView(watched))
+        if (isInsideView(watched)) {
             m_page->noteUserInput();
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_findBar->isHidden()) {
+                m_findBar->close();
+                return true;
+            }
+        }
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -5,6 +5,7 @@
 #include "navigation.h"
 #include "state.h"
 #include "userinterface.h"
+#include "zoom.h"
 
 #include <QHash>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -36,13 +38,16 @@ namespace tessarine::shell {
 
 class BackgroundConversion;
 class Desktop;
-class HistoryWindow;
 class HitHighlighter;
 class InputBlocker;
 class PagePrinter;
+class FindBar;
+class HistoryWindow;
+class RecentGuidesMenu;
 class SearchExportActions;
 class ShellUnpackLog;
 class ShellUserInterface;
+class ToolRow;
 class UnpackLogWindow;
 class WarningsWindow;
 class WebPage;
@@ -67,12 +72,17 @@ public:
     void openHandedOverGuide(const QString& path);
     // A button of a link into another file was pressed (see WebPage::externalLinkClicked).
     void followExternalLink(const QString& alertMessage, const QString& label);
-    // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case; true when a
-    // conversion started.
+    // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case, or when it has
+    // another extension or none and starts with "@database"; true when a conversion started.
     bool openDroppedFiles(const QList<QUrl>& urls);
     [[nodiscard]] bool isConverting() const;
     // Asks the running conversion to stop; the last guide stays.
     void stopConversion();
+
+    // Start-up, after the configuration file was read: the window's remembered place and the zoom.
+    void restoreRememberedPlace();
+    // The page shown while no guide is open: recent guides and how to open one.
+    void showWelcomePage();
 
     // Hand-overs from the conversion run.
     void conversionAccepted();
@@ -99,6 +109,10 @@ public:
     [[nodiscard]] HitHighlighter* hitHighlighter() const { return m_hitHighlighter; }
     // The open warnings window, or nullptr.
     [[nodiscard]] WarningsWindow* warningsWindow() const;
+    [[nodiscard]] FindBar* findBar() const { return m_findBar; }
+    [[nodiscard]] RecentGuidesMenu* recentGuidesMenu() const { return m_recentMenu; }
+    // The zoom of the pages, in percent.
+    [[nodiscard]] int zoomPercent() const;
     [[nodiscard]] ShellUserInterface& userInterface() const { return *m_userInterface; }
     [[nodiscard]] SearchExportActions& searchExportActions() const { return *m_searchExport; }
     // The "XPK Unpack log" window; nullptr in a build without unpacking.
@@ -141,10 +155,10 @@ private:
         bool showFirstPage = true;
         // A link is opening another guide: the history stays.
         bool keepHistory = false;
-        // The program's state is taken over only from a run that converted (a link's guide the
-        // intake refused leaves the guide shown, and its path, as they were).
+        // The program's state is taken over only from a run whose pages are shown (a link's guide
+        // the intake refused leaves the guide shown, and its path, as they were).
         bool keepProgramUnlessConverted = false;
-        // Called with true when the run converted; not called when it was stopped.
+        // Called with whether the guide's pages are shown now; not called when the run was stopped.
         std::function<void(bool)> then;
     };
     void runConversion(const convert::ProgramState& run, AfterConversion after);
@@ -169,6 +183,20 @@ private:
     QString pageSetFolderPath() const;
     void updateAllowedFolders();
     bool isInsideView(QObject* object) const;
+    [[nodiscard]] bool isWelcomePageShown() const;
+    [[nodiscard]] QString welcomePagePath() const;
+    void openGuideWithoutDialog(const QString& path);
+    void openLink(const QUrl& url);
+    void showViewContextMenu(const QPoint& position);
+    void setZoomPercent(int percent);
+
+    // What the viewer remembers of the open guide: the page shown and its scroll position.
+    void rememberGuideOpened();
+    // Returns true when the arrival was the first page on the way to the remembered one.
+    bool continueRestore(const QString& address);
+    void rememberPageShown();
+    void refreshRecentGuides();
+    void rememberWindowPlace();
 
     // Web view events.
     void viewNavigationAccepted(const QUrl& url);
@@ -196,6 +224,12 @@ private:
     void contents();
     void index();
     void retrace();
+    void forward();
+    void findInPage();
+    void openManual();
+    void clearRecentGuides();
+    void programLinkClicked(const QUrl& url);
+    void warningPageClicked(const QString& pageFileName);
     void browseBack();
     void browseForward();
     void toggleWarningsWindow(bool checked);
@@ -243,6 +277,13 @@ private:
     QAction* m_contentsAction = nullptr;
     QAction* m_indexAction = nullptr;
     QAction* m_retraceAction = nullptr;
+    QAction* m_forwardAction = nullptr;
+    QAction* m_findAction = nullptr;
+    QAction* m_zoomInAction = nullptr;
+    QAction* m_zoomOutAction = nullptr;
+    QAction* m_zoomResetAction = nullptr;
+    QAction* m_manualAction = nullptr;
+    RecentGuidesMenu* m_recentMenu = nullptr;
     QAction* m_browseBackAction = nullptr;
     QAction* m_browseForwardAction = nullptr;
     QAction* m_searchAction = nullptr;
@@ -250,7 +291,9 @@ private:
     QAction* m_warningsAction = nullptr;
 
     QWidget* m_area = nullptr;
-    QWidget* m_toolFrame = nullptr;
+    ToolRow* m_toolRow = nullptr;
+    FindBar* m_findBar = nullptr;
+    WheelZoom m_wheelZoom;
     QLabel* m_pageCounter = nullptr;
     QLineEdit* m_searchBox = nullptr;
     QCheckBox* m_exactBox = nullptr;
@@ -285,6 +328,17 @@ private:
     bool m_exitFlag = false;
     bool m_closeAfterConversion = false;
     bool m_settingsWarningShown = false;
+
+    // The guide shown, as the conversion named it, for the memory of pages.
+    QString m_shownGuidePath;
+    // On the way to the page a guide was left at: the first page arrives first, so Contents and
+    // Retrace still lead there.
+    struct PendingRestore {
+        QString firstAddress;
+        QString address;
+        int scrollY = 0;
+    };
+    std::optional<PendingRestore> m_pendingRestore;
 };
 
 } // namespace tessarine::shell

@@ -69,7 +69,12 @@ Navigation::Arrival Navigation::pageArrived(const QString& address, const QStrin
         return arrival;
     arrival.recorded = true;
     arrival.historyWindowLine = recorded.windowLine;
+    showPage(address);
+    return arrival;
+}
 
+void Navigation::showPage(const QString& address)
+{
     addressField = AddressPrefix + address;
     const int n = pageNumberFromFilePart(address);
     CurrentPage = n;
@@ -88,7 +93,6 @@ Navigation::Arrival Navigation::pageArrived(const QString& address, const QStrin
     }
     if (isProgramOrIndexPage(address))
         counterText = QStringLiteral("Page: 1/1");
-    return arrival;
 }
 
 NavigationRequest Navigation::contents(const QString& firstPage)
@@ -200,6 +204,24 @@ NavigationRequest Navigation::retrace(int nodeCount, const QString& address)
     showCounter(CurrentPage);
     if (shown.contains(QStringLiteral("_index.html")))
         counterText = QStringLiteral("Page: 1/1");
+    return request;
+}
+
+NavigationRequest Navigation::forward(int nodeCount)
+{
+    NavigationRequest request;
+    if (nodeCount <= 0)
+        return request;
+    const History::RetraceStep step = m_history.forward();
+    if (step.stopped || step.address.isEmpty())
+        return request;
+    request.address = step.address;
+    request.focusView = true;
+    showPage(step.address);
+    // As when the tool row or a search shows them: the index and the program's pages have no
+    // neighbours to browse to.
+    if (isProgramOrIndexPage(step.address))
+        generatedPageShown();
     return request;
 }
 

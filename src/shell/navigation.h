@@ -61,6 +61,9 @@ public:
     NavigationRequest browseForward(const QString& address);
     // nodeCount: rows of the NodeTable; 0 means no guide is loaded.
     NavigationRequest retrace(int nodeCount, const QString& address);
+    // Back over a Retrace: the page arrives as it did the first time, without a new history entry.
+    NavigationRequest forward(int nodeCount);
+    [[nodiscard]] bool canGoForward() const { return m_history.canGoForward(); }
     // A line of the history window: title + "|" + page file name.
     NavigationRequest historyLineClicked(const QString& line, const QString& pageSetFolder);
     // The search and print pages: both Browse buttons off.
@@ -70,6 +73,8 @@ public:
 
 private:
     NavigationRequest browse(const QString& address, int step);
+    // Status field 1, the counter and the Browse buttons for a page being shown.
+    void showPage(const QString& address);
     void showCounter(int page);
 
     History& m_history;

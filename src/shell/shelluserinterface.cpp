@@ -30,7 +30,9 @@ std::optional<convert::Text> ShellUserInterface::chooseGuideFile(convert::TextVi
     // "Label (*.a *.b)": the dialog's own form of one filter entry with several patterns.
     QString patterns = toQString(filterPatterns);
     patterns.replace(u';', u' ');
-    const QString filter = toQString(filterLabel) + QStringLiteral(" (") + patterns + u')';
+    // "All files" after it: a guide may have any name, or none that says what it is.
+    const QString filter = toQString(filterLabel) + QStringLiteral(" (") + patterns + u')'
+        + QStringLiteral(";;All files (*)");
     const QString chosen
         = m_desktop.chooseOpenFile(&m_window, toQString(title), toQString(startFolder), filter);
     if (chosen.isEmpty())

@@ -51,6 +51,7 @@ StartupFolders platformStartupFolders()
     folders.dataFolder = toQString(data);
     folders.programFolder = toQString(convert::chooseProgramFolder(executable, data));
     folders.workFolder = toQString(convert::workFolderPath());
+    folders.cacheFolder = toQString(convert::cacheFolderPath());
     return folders;
 }
 
@@ -58,6 +59,7 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 {
     program.ProgramFolder = toText(withTrailingSlash(folders.programFolder));
     program.DataFolder = toText(withTrailingSlash(folders.dataFolder));
+    program.CacheFolder = folders.cacheFolder.isEmpty() ? convert::Text() : toText(withTrailingSlash(folders.cacheFolder));
 
     const convert::Text workFolder = toText(withTrailingSlash(folders.workFolder));
     convert::removeTree(workFolder);
@@ -73,13 +75,17 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
     Desktop& desktop, const QStringList& arguments)
 {
-    // The configuration comes first: the guide starts converting while the window is being built.
+    // The configuration comes first: the guide starts converting while the window is being built, and
+    // the window opens where it was left, at the zoom it had.
     convert::readConfiguration(program);
     auto window = std::make_unique<MainWindow>(
         program, guide, desktop, arguments.isEmpty() ? QString() : arguments.first());
     noteLaunchStep("window made");
+    window->restoreRememberedPlace();
     window->show();
     noteLaunchStep("window shown");
+    if (arguments.isEmpty())
+        window->showWelcomePage();
     return window;
 }
 

@@ -2,6 +2,8 @@
 
 #include "desktop.h"
 #include "externallink.h"
+#include "qtext.h"
+#include "welcomepage.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -18,13 +20,6 @@ namespace {
 
     // As long as a browser lets a click open a window.
     constexpr qint64 UserActivationMs = 5000;
-
-    bool isWebAddress(const QUrl& url)
-    {
-        const QString scheme = url.scheme().toLower();
-        return scheme == QStringLiteral("http") || scheme == QStringLiteral("https")
-            || scheme == QStringLiteral("ftp");
-    }
 
     // An alert does not say which button raised it, and all buttons of a line with several links
     // into other files raise the first one's alert. A listener in the program's own script world
@@ -45,6 +40,12 @@ namespace {
     }
 
 } // namespace
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || scheme == QStringLiteral("ftp");
+}
 
 bool isInsideFolders(const QString& localPath, const QStringList& folders)
 {
@@ -130,6 +131,12 @@ bool WebPage::followsUserInput() const
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
+    if (url.scheme() == toQString(ProgramLinkScheme)) {
+        // Like a web link, only the user's own click counts.
+        if (type == NavigationTypeLinkClicked && isMainFrame && followsUserInput())
+            emit programLinkClicked(url);
+        return false;
+    }
     if (isWebAddress(url)) {
         // Only a user's click leaves the program; a script cannot send the user anywhere.
         if (type == NavigationTypeLinkClicked && followsUserInput())

@@ -12,11 +12,14 @@ class Desktop;
 
 // True when the local path lies inside one of the folders (after "." and ".." are resolved).
 bool isInsideFolders(const QString& localPath, const QStringList& folders);
+// http, https and ftp: addresses the desktop's web browser opens.
+bool isWebAddress(const QUrl& url);
 
 // The page of the viewer's web view. It decides what a page may do: show the guide's pages, its index
-// and the program's search and print pages; hand a clicked web or ftp address to the desktop's web
-// browser while the view stays; load nothing else, neither from the network nor from other local
-// files, whatever a page's script asks for.
+// and the program's search, print and welcome pages; hand a clicked web or ftp address to the
+// desktop's web browser while the view stays; report a click on one of the program's own links; load
+// nothing else, neither from the network nor from other local files, whatever a page's script asks
+// for.
 class WebPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -42,6 +45,8 @@ signals:
     // A button of a link into another file was pressed: its alert's text, and the button's label as
     // the page shows it (empty when the press came from no button).
     void externalLinkClicked(const QString& alertMessage, const QString& label);
+    // The user clicked one of the program's own links (the welcome page's); nothing is loaded.
+    void programLinkClicked(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

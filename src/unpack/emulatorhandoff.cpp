@@ -6,6 +6,7 @@
 #include "emulatorprocess.h"
 #include "linereader.h"
 #include "paths.h"
+#include "unpackedcopy.h"
 #include "unpacklog.h"
 #include "unpacknames.h"
 
@@ -37,7 +38,7 @@ Text withoutTrailingSlash(TextView folder)
 
 // The files the emulated machine needs: the template and the disk image once per program run, the
 // configuration and the guide at every attempt.
-bool prepareWorkFiles(const convert::ProgramState& program, TextView workFolder)
+bool prepareWorkFiles(const convert::ProgramState& program, TextView packedPath, TextView workFolder)
 {
     const Text exchange = Text(workFolder) + ExchangeFileName;
     const Text configTemplate = Text(workFolder) + ConfigTemplateFileName;
@@ -46,7 +47,7 @@ bool prepareWorkFiles(const convert::ProgramState& program, TextView workFolder)
 
     // Stale copies from an earlier attempt must not stand in for this guide or these settings.
     convert::removeFile(exchange);
-    convert::copyFileReplacing(program.GuidePath, exchange);
+    convert::copyFileReplacing(packedPath, exchange);
 
     if (convert::fileSize(configTemplate) < 1) {
         const std::string text = emulatorConfigTemplate();
@@ -130,27 +131,27 @@ void listLog(UnpackLog& log, AttemptWait& wait, const Text& logPath)
 
 } // namespace
 
-void runEmulatorHandOff(convert::RunContext& run, UnpackLog& log, const HandOffTiming& timing)
+Result<Text> runEmulatorHandOff(convert::RunContext& run, TextView packedPath, UnpackLog& log,
+                                const HandOffTiming& timing)
 {
-    convert::ProgramState& program = run.program;
-    program.UnpackedGuideReady = false;
+    const convert::ProgramState& program = run.program;
     if (!isSettingSet(program.KickstartPath)) {
         run.ui.showMessage(u"Info",
                            u"You did not specifiy a WinUAE .rom Kickstart file!\nDo it on the menu!");
-        return;
+        return Error {ErrorCode::Unsupported, "no Kickstart file is set for the emulator", {}};
     }
     if (!isSettingSet(program.WinUaePath)) {
         run.ui.showMessage(u"Info", u"You did not specifiy a WinUAE.exe path!\nDo it on the menu!");
-        return;
+        return Error {ErrorCode::Unsupported, "no emulator is set", {}};
     }
 
     const Text workFolder = convert::withTrailingSlash(program.WorkFolder);
-    if (!prepareWorkFiles(program, workFolder))
-        return;
+    if (!prepareWorkFiles(program, packedPath, workFolder))
+        return Error {ErrorCode::Unsupported, "the emulator's files could not be prepared", convert::toPath(workFolder)};
 
     log.open(u"XPK Unpack log");
     log.append(u"Starting WinUAE for unpacking ''XPK " + program.XpkPackerId + u"'' file...");
-    log.append(u"Unpacking Filename: " + Text(convert::filePart(program.GuidePath)));
+    log.append(u"Unpacking Filename: " + Text(convert::filePart(packedPath)));
     log.append(u"Using WinUAE: " + program.WinUaePath);
     log.append(u":: - This window will close in 12 seconds, either unpack was successfull or not! - ::");
     AttemptWait wait(log, timing);
@@ -181,15 +182,15 @@ void runEmulatorHandOff(convert::RunContext& run, UnpackLog& log, const HandOffT
         run.ui.showMessage(u"Error!",
                            u"WinUAE did not respond, did you configure correct path and kickstart rom?");
         log.close();
-        return;
+        return Error {ErrorCode::Unsupported, "the emulator did not respond", {}};
     }
     run.ui.showMessage(u"Info", u"Click OK to load unpacked guide!");
-    program.UnpackedGuideReady = true;
-    const Text unpackedPath = distinctFromPackedFile(xpkUnpackedPath(program.GuidePath), program.GuidePath);
-    convert::copyFileReplacing(workFolder + ExchangeFileName, unpackedPath);
-    program.GuidePath = unpackedPath;
     log.close();
-    (void)convert::ConvertGuide(run);
+    auto result = readWholeFile(convert::toPath(workFolder + ExchangeFileName), MaxUnpackedSize);
+    if (!result)
+        return Error {ErrorCode::CannotRead, result.error().message, result.error().path};
+    return storeUnpackedCopy(program, distinctFromPackedFile(xpkUnpackedPath(packedPath), packedPath),
+                             result.value());
 }
 
 } // namespace tessarine::unpack

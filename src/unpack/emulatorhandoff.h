@@ -1,5 +1,8 @@
 #pragma once
 
+#include "unpackresult.h"
+#include "text.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -30,15 +33,17 @@ inline constexpr char16_t BootDiskFileName[] = u"unpacker.adf";
 inline constexpr char16_t ConfigFileName[] = u"config.uae";
 inline constexpr char16_t LogFileName[] = u"log.txt";
 
-// Unpacks the XPK guide at GuidePath in the emulator: checks the Kickstart and emulator settings
+// Unpacks the XPK guide at `packedPath` in the emulator: checks the Kickstart and emulator settings
 // ("" and "<none>" are not set; an "Info" message names the first one missing), puts the guide into
 // WorkFolder as "temp.guide.xpk", writes "config.0" and "unpacker.adf" when they are missing or
 // empty, fills "config.uae", opens the "XPK Unpack log", starts the emulator with "-f" and the
 // configuration, and waits for "log.txt" with one tick per tickLength. When the log is complete
-// within twelve ticks: lists it, ends the emulator, says "Click OK to load unpacked guide!", copies
-// the result next to the guide under its unpacked name, sets GuidePath to it and UnpackedGuideReady,
-// and converts it in a nested run. Otherwise ends the emulator and shows the "Error!" message;
-// GuidePath stays on the packed file. The intake looks at GuidePath again either way.
-void runEmulatorHandOff(convert::RunContext& run, UnpackLog& log, const HandOffTiming& timing);
+// within twelve ticks: lists it, ends the emulator, says "Click OK to load unpacked guide!" and
+// returns the path of the result, copied next to the guide under its unpacked name (or into the
+// cache folder, see storeUnpackedCopy); whether the emulated machine really unpacked it is for the
+// caller to see. Otherwise ends the emulator, shows the "Error!" message and returns an error;
+// CannotWrite only when the result could not be copied anywhere.
+Result<convert::Text> runEmulatorHandOff(convert::RunContext& run, convert::TextView packedPath, UnpackLog& log,
+                                         const HandOffTiming& timing);
 
 } // namespace tessarine::unpack

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result.h"
+#include "unpackresult.h"
 
 #include <chrono>
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include "xpk.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -76,11 +77,20 @@ Result<Done> writeWholeFile(const std::filesystem::path& path, ByteView bytes)
 {
     FileHandle file(std::fopen(path.c_str(), "wbe"));
     if (!file)
-        return Error {ErrorCode::CannotWrite, "cannot create the file", path};
+        return Error {ErrorCode::CannotWrite, convert::systemErrorText(errno), path};
+    errno = 0;
+    int errorNumber = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    if (!written || std::fclose(file.release()) != 0)
-        return Error {ErrorCode::CannotWrite, "write error", path};
-    return Done {};
+    if (!written)
+        errorNumber = errno;
+    // Buffered bytes are written by the close, whose failure counts as much.
+    const bool closed = std::fclose(file.release()) == 0;
+    if (closed && errorNumber == 0 && written)
+        return Done {};
+    if (errorNumber == 0)
+        errorNumber = errno;
+    return Error {ErrorCode::CannotWrite,
+                  errorNumber != 0 ? convert::systemErrorText(errorNumber) : std::string("write error"), path};
 }
 
 } // namespace tessarine::unpack

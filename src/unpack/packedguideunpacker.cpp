@@ -1,21 +1,41 @@
 #include "packedguideunpacker.h"
 
+#include "conversionrun.h"
 #include "powerpackerguide.h"
 #include "xpkguide.h"
 
 namespace tessarine::unpack {
 
-void PackedGuideUnpacker::unpackPowerPacker(convert::RunContext& run)
+using convert::Text;
+using convert::TextView;
+
+Result<Text> PackedGuideUnpacker::unpackPowerPacker(convert::RunContext& run, TextView packedPath)
 {
-    unpackPowerPackerGuide(run);
+    return unpackPowerPackerGuide(run.program, packedPath);
 }
 
-void PackedGuideUnpacker::unpackXpk(convert::RunContext& run)
+Result<Text> PackedGuideUnpacker::unpackXpk(convert::RunContext& run, TextView packedPath)
 {
-    const auto native = unpackXpkGuideNatively(run);
-    if (native || native.error().code == ErrorCode::Truncated)
-        return;
-    runEmulatorHandOff(run, m_log, m_timing);
+    auto native = unpackXpkGuideNatively(run.program, packedPath);
+    if (native)
+        return native;
+    switch (native.error().code) {
+    case ErrorCode::Truncated:
+    case ErrorCode::NotFound:
+    case ErrorCode::IsFolder:
+    case ErrorCode::CannotRead:
+    case ErrorCode::CannotWrite:
+        return native;
+    case ErrorCode::TooLarge:
+    case ErrorCode::Unsupported:
+    case ErrorCode::Encrypted:
+    case ErrorCode::Damaged:
+        break;
+    }
+    auto handedOff = runEmulatorHandOff(run, packedPath, m_log, m_timing);
+    if (handedOff || handedOff.error().code == ErrorCode::CannotWrite)
+        return handedOff;
+    return native;
 }
 
 } // namespace tessarine::unpack

@@ -1,60 +1,80 @@
 #include "powerpackerguide.h"
 
-#include "conversionrun.h"
 #include "paths.h"
+#include "state.h"
+#include "unpackedcopy.h"
 #include "unpacknames.h"
 
 namespace tessarine::unpack {
 
 using convert::Text;
+using convert::TextView;
 
-Result<Done> runUnpackTool(const std::filesystem::path& input, const std::filesystem::path& output)
+namespace {
+
+Result<Bytes> unpackFile(const std::filesystem::path& path)
 {
-    std::error_code ignored;
-    // An output left by an earlier attempt on a file of the same name must not pass for this one.
-    std::filesystem::remove(output, ignored);
-    auto packed = readWholeFile(input);
+    auto packed = readWholeFile(path);
     if (!packed)
         return packed.error();
     auto raw = unpackData(packed.value());
     if (!raw)
-        return Error {raw.error().code, raw.error().message, input};
-    auto written = writeWholeFile(output, raw.value());
-    if (!written)
-        std::filesystem::remove(output, ignored);
-    return written;
+        return Error {raw.error().code, raw.error().message, path};
+    return raw;
 }
 
-void unpackPowerPackerGuide(convert::RunContext& run)
+// The packed file goes to the work copy, which the tool turns into the tool output. Errors about the
+// data name the packed file, which the user knows.
+Result<Bytes> unpackThroughWorkFiles(TextView packedPath, const Text& workCopy, const Text& toolOutput)
 {
-    convert::ProgramState& program = run.program;
-    const Text packedPath = program.GuidePath;
+    // A work copy left by an earlier attempt must not be unpacked in place of this file.
+    convert::removeFile(workCopy);
+    std::error_code error;
+    std::filesystem::copy_file(convert::toPath(packedPath), convert::toPath(workCopy), error);
+    if (error)
+        return Error {ErrorCode::CannotWrite, error.message(), convert::toPath(workCopy)};
+    auto raw = runUnpackTool(convert::toPath(workCopy), convert::toPath(toolOutput));
+    if (!raw && raw.error().path == convert::toPath(workCopy))
+        return Error {raw.error().code, raw.error().message, convert::toPath(packedPath)};
+    return raw;
+}
+
+} // namespace
+
+Result<Bytes> runUnpackTool(const std::filesystem::path& input, const std::filesystem::path& output)
+{
+    std::error_code ignored;
+    // An output left by an earlier attempt on a file of the same name must not pass for this one.
+    std::filesystem::remove(output, ignored);
+    auto raw = unpackFile(input);
+    if (!raw)
+        return raw;
+    auto written = writeWholeFile(output, raw.value());
+    if (!written) {
+        std::filesystem::remove(output, ignored);
+        return written.error();
+    }
+    return raw;
+}
+
+Result<Text> unpackPowerPackerGuide(const convert::ProgramState& program, TextView packedPath)
+{
     const Text workCopy = powerPackerWorkCopyPath(program.WorkFolder, packedPath);
     const Text toolOutput = powerPackerToolOutputPath(program.WorkFolder, packedPath);
 
     // A guide opened from inside WorkFolder may itself be named like a work file; it is only read.
     const bool workFilesAreSafe
         = !namesSameFile(workCopy, packedPath) && !namesSameFile(toolOutput, packedPath);
-
-    bool unpacked = false;
-    if (workFilesAreSafe) {
-        convert::copyFileReplacing(packedPath, workCopy);
-        unpacked = runUnpackTool(convert::toPath(workCopy), convert::toPath(toolOutput)).ok();
-    }
-
-    const Text unpackedPath = distinctFromPackedFile(powerPackerUnpackedPath(packedPath), packedPath);
-    if (unpacked) {
-        convert::copyFileReplacing(toolOutput, unpackedPath);
-    } else {
-        // A copy from an earlier unpacking of this file would otherwise be converted as if this
-        // attempt had worked.
-        convert::removeFile(unpackedPath);
-    }
+    auto raw = workFilesAreSafe ? unpackThroughWorkFiles(packedPath, workCopy, toolOutput)
+                                : unpackFile(convert::toPath(packedPath));
     if (workFilesAreSafe && isPowerPackerName(packedPath)) {
         convert::removeFile(toolOutput);
         convert::removeFile(workCopy);
     }
-    program.GuidePath = unpackedPath;
+    if (!raw)
+        return raw.error();
+    return storeUnpackedCopy(program, distinctFromPackedFile(powerPackerUnpackedPath(packedPath), packedPath),
+                             raw.value());
 }
 
 } // namespace tessarine::unpack

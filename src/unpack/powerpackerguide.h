@@ -1,25 +1,26 @@
 #pragma once
 
 #include "packeddata.h"
+#include "text.h"
 
 #include <filesystem>
 
 namespace tessarine::convert {
-struct RunContext;
+struct ProgramState;
 }
 
 namespace tessarine::unpack {
 
-// The built-in unpack tool: unpacks `input` into `output`. On failure `output` does not exist
-// afterwards, as with a tool that wrote nothing.
-Result<Done> runUnpackTool(const std::filesystem::path& input, const std::filesystem::path& output);
+// The built-in unpack tool: unpacks `input` into `output` and returns the unpacked bytes. On failure
+// `output` does not exist afterwards, as with a tool that wrote nothing.
+Result<Bytes> runUnpackTool(const std::filesystem::path& input, const std::filesystem::path& output);
 
-// Unpacks the PowerPacker guide at GuidePath next to it and points GuidePath at the copy.
-// The packed file is copied to the work copy, the tool turns it into the tool output, and the tool
-// output is copied to the unpacked name; for ".pp" names the work copy and the tool output are
-// deleted afterwards, for other names they stay in WorkFolder. GuidePath changes to the unpacked
-// name even when the tool made nothing; the intake's second look then reports the file. The packed
-// file is only read.
-void unpackPowerPackerGuide(convert::RunContext& run);
+// Unpacks the PowerPacker guide at `packedPath` (only read) next to it, or into the cache folder when
+// its folder does not take the copy (see storeUnpackedCopy), and returns the copy's path. The packed
+// file is copied to the work copy and the tool turns it into the tool output; for ".pp" names both
+// work files are deleted afterwards, for other names they stay in WorkFolder. A guide that lies
+// where its work files would go is unpacked without them. On failure the error keeps the cause:
+// what the data or the file lacks, or why no place takes the copy.
+Result<convert::Text> unpackPowerPackerGuide(const convert::ProgramState& program, convert::TextView packedPath);
 
 } // namespace tessarine::unpack

@@ -2,7 +2,6 @@
 
 #include "paths.h"
 
-#include <algorithm>
 #include <filesystem>
 
 namespace tessarine::unpack {
@@ -13,8 +12,14 @@ using convert::TextView;
 namespace {
 
 constexpr char16_t UnpackedSuffix[] = u"_unpacked.guide";
-// The length of ".guide.pp", the ending the ".pp" rule was made for.
-constexpr std::size_t PowerPackerEndingLength = 9;
+
+// `name` without `ending` when it ends so, letter case aside.
+TextView withoutEndingIgnoringCase(TextView name, TextView ending)
+{
+    if (name.size() < ending.size() || convert::toLower(name.substr(name.size() - ending.size())) != ending)
+        return name;
+    return name.substr(0, name.size() - ending.size());
+}
 
 } // namespace
 
@@ -47,8 +52,8 @@ Text powerPackerUnpackedPath(TextView guidePath)
     const TextView folder = convert::folderPart(guidePath);
     const TextView fileName = convert::filePart(guidePath);
     if (isPowerPackerName(guidePath)) {
-        const std::size_t cut = std::min(PowerPackerEndingLength, fileName.size());
-        return Text(folder) + Text(fileName.substr(0, fileName.size() - cut)) + UnpackedSuffix;
+        const TextView name = withoutEndingIgnoringCase(withoutEndingIgnoringCase(fileName, u".pp"), u".guide");
+        return Text(folder) + Text(name) + UnpackedSuffix;
     }
     Text name = convert::toLower(fileName);
     convert::replaceAll(name, u".guide", UnpackedSuffix);

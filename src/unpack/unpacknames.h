@@ -15,10 +15,9 @@ convert::Text powerPackerToolOutputPath(convert::TextView workFolder, convert::T
 bool isPowerPackerName(convert::TextView guidePath);
 
 // The unpacked copy of a PowerPacker guide, next to it.
-// ".pp" names lose their last nine characters (the length of ".guide.pp") and get
-// "_unpacked.guide": tool.guide.pp gives tool_unpacked.guide, readme.pp gives "_unpacked.guide".
-// The cut never reaches into the folder: a shorter file part is cut whole, so the copy stays next
-// to the packed file.
+// ".pp" names lose a ".pp" ending and then a ".guide" ending (letter case aside), nothing else, and
+// get "_unpacked.guide": tool.guide.pp gives tool_unpacked.guide, readme.pp readme_unpacked.guide and
+// test_C1.pp test_C1_unpacked.guide, so short names in one folder keep copies of their own.
 // Other names are lower-cased and have every ".guide" replaced by "_unpacked.guide". Only the file
 // part is lower-cased: the folder keeps its case, because on a case-sensitive file system a
 // lower-cased folder is another folder or none.

@@ -1,7 +1,8 @@
 #include "xpkguide.h"
 
-#include "conversionrun.h"
 #include "paths.h"
+#include "state.h"
+#include "unpackedcopy.h"
 #include "unpacknames.h"
 #include "xpk.h"
 
@@ -9,21 +10,15 @@ namespace tessarine::unpack {
 
 using convert::Text;
 
-Result<Done> unpackXpkGuideNatively(convert::RunContext& run)
+Result<Text> unpackXpkGuideNatively(const convert::ProgramState& program, convert::TextView packedPath)
 {
-    convert::ProgramState& program = run.program;
-    auto packed = readWholeFile(convert::toPath(program.GuidePath));
+    auto packed = readWholeFile(convert::toPath(packedPath));
     if (!packed)
         return packed.error();
     auto raw = unpackXpkData(packed.value());
     if (!raw)
-        return Error {raw.error().code, raw.error().message, convert::toPath(program.GuidePath)};
-    const Text unpackedPath = distinctFromPackedFile(xpkUnpackedPath(program.GuidePath), program.GuidePath);
-    // As with the emulator's copy, a copy that cannot be written is not reported here: GuidePath
-    // then names a missing file, and the intake says that it is no AmigaGuide file.
-    (void)writeWholeFile(convert::toPath(unpackedPath), raw.value());
-    program.GuidePath = unpackedPath;
-    return Done {};
+        return Error {raw.error().code, raw.error().message, convert::toPath(packedPath)};
+    return storeUnpackedCopy(program, distinctFromPackedFile(xpkUnpackedPath(packedPath), packedPath), raw.value());
 }
 
 } // namespace tessarine::unpack

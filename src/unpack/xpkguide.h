@@ -1,18 +1,19 @@
 #pragma once
 
 #include "packeddata.h"
+#include "text.h"
 
 namespace tessarine::convert {
-struct RunContext;
+struct ProgramState;
 }
 
 namespace tessarine::unpack {
 
-// Unpacks the XPK guide at GuidePath with the sub-packers libancient knows: the copy goes next to
-// the guide under its unpacked name (the same name the emulator hand-off gives) and GuidePath is
-// set to it. The run that called the intake converts the copy; no nested run is started, since
-// nothing has to wait for a second program here. On failure GuidePath is unchanged and the error
-// says why (Truncated: no unpacker anywhere could use the file).
-Result<Done> unpackXpkGuideNatively(convert::RunContext& run);
+// Unpacks the XPK guide at `packedPath` (only read) with the sub-packers libancient knows and returns
+// the path of the copy: next to the guide under its unpacked name (the same name the emulator
+// hand-off gives), or in the cache folder when that folder does not take it. On failure the error
+// says why (Truncated: no unpacker anywhere could use the file; Unsupported: a packer libancient
+// does not know).
+Result<convert::Text> unpackXpkGuideNatively(const convert::ProgramState& program, convert::TextView packedPath);
 
 } // namespace tessarine::unpack

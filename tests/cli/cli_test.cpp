@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tessarine::cli {
 namespace {
@@ -88,9 +95,111 @@ TEST(Converter, GoesOnAfterAMissingOrRejectedGuideAndFailsAtTheEnd)
     options.guides = {(folder.path() / "missing.guide").string(), bad.string(), good.string()};
     const CommandResult run = runWith(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("cannot read '" + (folder.path() / "missing.guide").string() + "'"), std::string::npos);
+    EXPECT_NE(run.errors.find("Warning!: The file was not found:\n" + (folder.path() / "missing.guide").string() + "\n"),
+              std::string::npos)
+        << run.errors;
     EXPECT_NE(run.errors.find("Warning!: The file appear not to be an Amigaguide file!"), std::string::npos);
     EXPECT_NE(run.out.find("good.guide: 1 pages"), std::string::npos);
+}
+
+// A folder the pages cannot be written to: the guide is not converted, the exit status says so and
+// one line names the place and the reason.
+struct UnwritableCase {
+    const char* name;
+    // Spoils the output folder (given) and returns it, or the folder to use instead; an empty path
+    // skips the case.
+    std::function<fs::path(const fs::path&)> spoil;
+    // The line on stderr, with {out} standing for the output folder used.
+    const char* message;
+};
+
+class UnwritableOutput : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableOutput, FailsNamingThePathAndTheReason)
+{
+    TemporaryFolder folder;
+    const fs::path guide = folder.path() / "t.guide";
+    tessarine::testing::writeBytes(guide, "@database t\n@node main\nHi\n@endnode\n");
+    const fs::path out = GetParam().spoil(folder.path() / "out");
+    if (out.empty())
+        GTEST_SKIP() << "permission bits do not stop this user";
+    Options options;
+    options.outputDir = out.string();
+    options.guides = {guide.string()};
+
+    const CommandResult run = runWith(options);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    std::string expected = GetParam().message;
+    expected.replace(expected.find("{out}"), 5, out.string());
+    EXPECT_NE(run.errors.find("tessarine-convert: " + expected + "\n"), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableOutput,
+    ::testing::Values(
+        UnwritableCase{"FileWhereThePageSetFolderGoes",
+                       [](const fs::path& out) {
+                           tessarine::testing::writeBytes(out / "t_HTML", "");
+                           return out;
+                       },
+                       "cannot write '{out}/t_HTML': a file of that name is in the way"},
+        UnwritableCase{"OutputFolderBelowARegularFile",
+                       [](const fs::path& out) {
+                           tessarine::testing::writeBytes(out, "");
+                           return out / "pages";
+                       },
+                       "cannot create the output folder '{out}': Not a directory"},
+        UnwritableCase{"ReadOnlyOutputFolder",
+                       [](const fs::path& out) {
+                           if (::geteuid() == 0)
+                               return fs::path();
+                           fs::create_directories(out);
+                           fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
+                           return out;
+                       },
+                       "cannot write '{out}/t_HTML': Permission denied"}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+
+// The program as a user runs it, with a limit on the size of every file it writes: past it each
+// write fails (EFBIG) as on a full disk, since the signal the limit raises is ignored.
+TEST(ConverterProgram, FailsWhenThePagesCannotBeWrittenWhole)
+{
+    TemporaryFolder folder;
+    const fs::path guide = folder.path() / "big.guide";
+    std::string text = "@database big\n@node main\n";
+    for (int line = 0; line < 4000; ++line)
+        text += "A body line long enough to fill a page past the limit quickly.\n";
+    text += "@endnode\n";
+    tessarine::testing::writeBytes(guide, text);
+    const fs::path out = folder.path() / "out";
+    const fs::path output = folder.path() / "output.txt";
+    const std::string program = std::string(TESSARINE_BIN_DIR) + "/tessarine-convert";
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, STDOUT_FILENO);
+        ::dup2(file, STDERR_FILENO);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::execl(program.c_str(), program.c_str(), "--output-dir", out.c_str(), guide.c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    const std::string printed = tessarine::testing::readBytes(output);
+    ASSERT_TRUE(WIFEXITED(status)) << printed;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
+    EXPECT_NE(printed.find("tessarine-convert: cannot write '" + (out / "big_HTML" / "0001.html").string()
+                           + "': File too large\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("pages,"), std::string::npos) << printed;
 }
 
 // Two guides in a temporary folder and the options to convert them into its "out" folder.

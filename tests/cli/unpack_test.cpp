@@ -59,7 +59,10 @@ TEST(ConverterUnpacking, ReportsWhatItCannotUnpackOnStderr)
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.errors.find("Warning!: The file appear not to be an Amigaguide file!"), std::string::npos);
+    EXPECT_NE(run.errors.find("Compressed file detected: ID [PP20] The packed data is damaged and cannot be unpacked:\n"
+                              + (folder.path() / "damaged.guide.pp").string() + "\n(PowerPacker: "),
+              std::string::npos)
+        << run.errors;
     // No emulator is configured: the first missing setting is named, then the file is reported.
     EXPECT_NE(run.errors.find("Info: You did not specifiy a WinUAE .rom Kickstart file!"), std::string::npos);
     EXPECT_NE(run.errors.find("Compressed file detected: ID [XPK]"), std::string::npos);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tessarine::convert {
 namespace {
 
@@ -83,7 +87,7 @@ TEST(ConversionRun, ACancelledDialogEndsTheRunSilently)
     fixture.program.LastGuideFolder = u"/start/here/";
     fixture.program.GuidePath = u"/some/old.guide";
     RunContext run{fixture.program, fixture.guide, fixture.ui, nullptr};
-    EXPECT_EQ(ConvertGuide(run), RunOutcome::NoFileChosen);
+    EXPECT_EQ(ConvertGuide(run).outcome, RunOutcome::NoFileChosen);
     EXPECT_EQ(fixture.program.GuidePath, u"");
     EXPECT_EQ(fixture.ui.dialogStartFolders, std::vector<Text>{u"/start/here/"});
     EXPECT_TRUE(fixture.ui.messages.empty());
@@ -94,7 +98,7 @@ TEST(ConversionRun, TheChosenFileIsConverted)
     ConversionFixture fixture;
     fixture.ui.chosenFile = fixture.writeGuide("demo.guide", kTwoNodes);
     RunContext run{fixture.program, fixture.guide, fixture.ui, nullptr};
-    EXPECT_EQ(ConvertGuide(run), RunOutcome::Converted);
+    EXPECT_EQ(ConvertGuide(run).outcome, RunOutcome::Converted);
     EXPECT_EQ(fixture.guide.PageCount, 2);
 }
 
@@ -143,6 +147,61 @@ INSTANTIATE_TEST_SUITE_P(
                       IntakeCase{"xpk", std::string("XPKF\0\0\0\x10NUKE\n", 13), u"Compressed file detected", kXpk}),
     [](const ::testing::TestParamInfo<IntakeCase>& info) { return std::string(info.param.name); });
 
+// Each reason a guide cannot be opened gets its own box naming the file; the plain "not a guide"
+// box stays for a readable file that is no guide.
+struct CauseCase {
+    const char* name;
+    // Puts something (or nothing) at `path`; false skips the case.
+    std::function<bool(const fs::path& path)> make;
+    const char16_t* text; // {path} stands for the guide's path
+};
+
+class CauseTest : public ::testing::TestWithParam<CauseCase> {};
+
+TEST_P(CauseTest, IsNamedInOneBox)
+{
+    ConversionFixture fixture;
+    const fs::path path = fixture.root.path() / "guides" / "Tool.guide";
+    fs::create_directories(path.parent_path());
+    if (!GetParam().make(path))
+        GTEST_SKIP() << "permission bits do not stop this user";
+
+    EXPECT_EQ(fixture.convert(fromPath(path)), RunOutcome::Rejected);
+
+    ASSERT_EQ(fixture.ui.messages.size(), 1u);
+    EXPECT_EQ(fixture.ui.messages[0].title, u"Warning!");
+    Text text = GetParam().text;
+    replaceAll(text, u"{path}", fromPath(path));
+    EXPECT_EQ(fixture.ui.messages[0].text, text);
+    EXPECT_FALSE(fs::exists(toPath(fixture.program.ProgramFolder) / "Tool_HTML"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CauseTest,
+    ::testing::Values(
+        CauseCase{"Missing", [](const fs::path&) { return true; }, u"The file was not found:\n{path}"},
+        CauseCase{"Folder",
+                  [](const fs::path& path) { return fs::create_directory(path); },
+                  u"This is a folder, not a guide file:\n{path}"},
+        // A named pipe would keep the run waiting for a writer.
+        CauseCase{"NamedPipe",
+                  [](const fs::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+                  u"The file cannot be read:\n{path}\n(not a regular file)"},
+        CauseCase{"Unreadable",
+                  [](const fs::path& path) {
+                      testing::writeBytes(path, "@database x\n");
+                      fs::permissions(path, fs::perms::none);
+                      return ::geteuid() != 0;
+                  },
+                  u"The file cannot be read:\n{path}\n(Permission denied)"},
+        CauseCase{"NotAGuide",
+                  [](const fs::path& path) {
+                      testing::writeBytes(path, "Just some text.\n");
+                      return true;
+                  },
+                  u"The file appear not to be an Amigaguide file!"}),
+    [](const ::testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
+
 TEST(ConversionRun, APackedOrRejectedGuideLeavesThePreviousConversionAlone)
 {
     ConversionFixture fixture;
@@ -151,6 +210,91 @@ TEST(ConversionRun, APackedOrRejectedGuideLeavesThePreviousConversionAlone)
     EXPECT_EQ(fixture.guide.PageCount, 2);
     EXPECT_EQ(fixture.guide.PageSetFolderName, u"demo_HTML");
 }
+
+// A PageSet that cannot be written whole ends the run with its first failure, never as converted.
+struct WriteFailureCase {
+    const char* name;
+    // Makes the place unwritable; returns the path the failure must name.
+    std::function<fs::path(ConversionFixture&)> spoil;
+    const char* reason;
+    // A failure while the pages are written ends the run before the viewer is pointed at them.
+    bool firstPassReported;
+};
+
+class WriteFailureTest : public ::testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailureTest, EndsTheRunWithThePathAndTheReason)
+{
+    ConversionFixture fixture;
+    const fs::path expectedPath = GetParam().spoil(fixture);
+    if (expectedPath.empty())
+        GTEST_SKIP() << "permission bits do not stop this user";
+
+    EXPECT_EQ(fixture.convert(fixture.writeGuide("t.guide", kTwoNodes)), RunOutcome::WriteFailed);
+
+    ASSERT_TRUE(fixture.lastRun.failure.has_value());
+    EXPECT_EQ(fixture.lastRun.failure->code, ErrorCode::CannotWrite);
+    EXPECT_EQ(fixture.lastRun.failure->path, expectedPath);
+    EXPECT_EQ(fixture.lastRun.failure->message, GetParam().reason);
+    EXPECT_EQ(fixture.ui.firstPass.size(), GetParam().firstPassReported ? 1U : 0U);
+    EXPECT_TRUE(fixture.ui.messages.empty()) << "the caller reports the failure, once";
+}
+
+fs::path programFolder(const ConversionFixture& fixture)
+{
+    return toPath(fixture.program.ProgramFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFailureTest,
+    ::testing::Values(
+        WriteFailureCase{"FileWhereThePageSetFolderGoes",
+                         [](ConversionFixture& fixture) {
+                             testing::writeBytes(programFolder(fixture) / "t_HTML", "not a folder");
+                             return programFolder(fixture) / "t_HTML";
+                         },
+                         "a file of that name is in the way", false},
+        WriteFailureCase{"ProgramFolderBelowARegularFile",
+                         [](ConversionFixture& fixture) {
+                             testing::writeBytes(fixture.root.path() / "plain", "");
+                             fixture.program.ProgramFolder = fixture.root.text() + u"plain/pages/";
+                             return fixture.root.path() / "plain" / "pages" / "t_HTML";
+                         },
+                         "Not a directory", false},
+        WriteFailureCase{"ReadOnlyProgramFolder",
+                         [](ConversionFixture& fixture) {
+                             if (::geteuid() == 0)
+                                 return fs::path();
+                             fs::permissions(programFolder(fixture), fs::perms::owner_read | fs::perms::owner_exec);
+                             return programFolder(fixture) / "t_HTML";
+                         },
+                         "Permission denied", false},
+        WriteFailureCase{"FolderWhereAPageGoes",
+                         [](ConversionFixture& fixture) {
+                             fs::create_directories(programFolder(fixture) / "t_HTML" / "0002.html");
+                             return programFolder(fixture) / "t_HTML" / "0002.html";
+                         },
+                         "Is a directory", false},
+        // The device takes no byte: every write fails as on a full disk.
+        WriteFailureCase{"PageOnAFullDevice",
+                         [](ConversionFixture& fixture) {
+                             if (!fs::exists("/dev/full"))
+                                 return fs::path();
+                             // Old pages are cleared from the folder next to the program, not
+                             // from the work folder.
+                             fixture.program.StoreHtmlInTemp = 1;
+                             fs::create_directories(toPath(fixture.program.WorkFolder) / "t_HTML");
+                             fs::create_symlink("/dev/full", toPath(fixture.program.WorkFolder) / "t_HTML" / "0001.html");
+                             return toPath(fixture.program.WorkFolder) / "t_HTML" / "0001.html";
+                         },
+                         "No space left on device", false},
+        WriteFailureCase{"FolderWhereTheIndexPageGoes",
+                         [](ConversionFixture& fixture) {
+                             fs::create_directories(programFolder(fixture) / "t_HTML" / "guide_index.html");
+                             return programFolder(fixture) / "t_HTML" / "guide_index.html";
+                         },
+                         "Is a directory", true}),
+    [](const ::testing::TestParamInfo<WriteFailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ConversionRun, TheXpkPackerNameIsReadFromByteEight)
 {

@@ -186,13 +186,14 @@ std::string indexPageBytes(const std::vector<std::string>& entries)
     return testing::crlfLines(indexPageLines(entries));
 }
 
-// Builds the index the way the run does, from these button lines (page bytes).
-void buildIndex(PageSetFixture& fixture, const std::vector<std::string>& buttonLines)
+// Builds the index the way the run does, from these button lines (page bytes); returns the failure
+// to write the page.
+std::optional<Error> buildIndex(PageSetFixture& fixture, const std::vector<std::string>& buttonLines)
 {
     IndexPageBuilder index(fixture.run);
     for (const std::string& line : buttonLines)
         index.addLine(decodeCp1252(line));
-    index.finish();
+    return index.finish();
 }
 
 TEST(IndexPage, IsBuiltSortedFromTheButtonLines)
@@ -292,11 +293,14 @@ TEST(IndexPage, TheHeadReadsBackAsLinesSplitAtLineEnds)
     EXPECT_EQ(fixture.guide.IndexEntryList[0].key, u"Q");
 }
 
-TEST(IndexPage, AFolderThatCannotTakeThePageStillEndsTheRun)
+TEST(IndexPage, AFolderThatCannotTakeThePageEndsWithTheFailure)
 {
     PageSetFixture fixture;
     fixture.guide.pageSetFolder = fromPath(fixture.root.path() / "missing" / "demo_HTML");
-    buildIndex(fixture, { kStart + "0001.html'\" value=\"x\">" });
+    const std::optional<Error> failure = buildIndex(fixture, { kStart + "0001.html'\" value=\"x\">" });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->path, fixture.root.path() / "missing" / "demo_HTML" / "guide_index.html");
+    EXPECT_EQ(failure->message, "No such file or directory");
     EXPECT_FALSE(fs::exists(fixture.root.path() / "missing"));
 }
 

@@ -58,13 +58,16 @@ struct PageSetFixture {
         guide.LineRefsPresent = true;
     }
 
-    // Runs the pass alone; returns the index lines it lists, as page bytes.
+    // Runs the pass alone; returns the index lines it lists, as page bytes, and keeps its failure.
     std::vector<std::string> runPass()
     {
         std::vector<std::string> indexLines;
-        convert::runResolutionPass(run, [&](convert::Text line) { indexLines.push_back(convert::encodeCp1252(line)); });
+        passFailure = convert::runResolutionPass(
+            run, [&](convert::Text line) { indexLines.push_back(convert::encodeCp1252(line)); });
         return indexLines;
     }
+
+    std::optional<convert::Error> passFailure;
 };
 
 } // namespace tessarine::testing

@@ -76,7 +76,7 @@ struct StagedFixture : ConversionFixture {
         program.pathFromCommandLine = true;
         RunContext run{program, guide, stopping, unpacker};
         run.stagePageSet = true;
-        return ConvertGuide(run);
+        return ConvertGuide(run).outcome;
     }
 };
 

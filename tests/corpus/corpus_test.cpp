@@ -53,7 +53,10 @@ TEST(Corpus, EveryGuideConvertsToWellFormedPages)
         fs::create_directories(copy.parent_path());
         fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
         fixture.ui.messages.clear();
-        if (fixture.convert(fromPath(copy)) != RunOutcome::Converted)
+        const RunOutcome outcome = fixture.convert(fromPath(copy));
+        ASSERT_NE(outcome, RunOutcome::WriteFailed) << fixture.lastRun.failure->path << ": "
+                                                    << fixture.lastRun.failure->message;
+        if (outcome != RunOutcome::Converted)
             continue;
 
         const fs::path folder = fixture.pageSetFolder();

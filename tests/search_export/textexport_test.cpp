@@ -191,7 +191,8 @@ TEST(ExportCommand, ReportsAnExportFileThatCannotBeWritten)
     EXPECT_FALSE(outcome.openExportFile || outcome.continueWithPrint);
     ASSERT_EQ(fixture.ui.messages.size(), 1U);
     EXPECT_EQ(fixture.ui.messages[0].title, u"Error!");
-    EXPECT_EQ(fixture.ui.messages[0].text, u"The text file could not be written:\n" + convert::fromPath(exportFileOf(fixture)));
+    EXPECT_EQ(fixture.ui.messages[0].text,
+              u"The text file could not be written:\n" + convert::fromPath(exportFileOf(fixture)) + u"\n(Is a directory)");
 }
 
 TEST(PrintCommand, WrapsTheExportInAPageThatPrintsItselfUnderTheWorkFolder)

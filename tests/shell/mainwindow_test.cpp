@@ -1,9 +1,12 @@
 // The real main window, offscreen: start-up, a guide from the command line, the tool row, the
 // history and warnings windows, drops, the extra mouse buttons, the web view's limits, and exit.
 #include "addresses.h"
+#include "elidinglabel.h"
+#include "findbar.h"
 #include "historywindow.h"
 #include "hithighlighter.h"
 #include "progresswindow.h"
+#include "recentguidesmenu.h"
 #include "searchexportactions.h"
 #include "shelltestsupport.h"
 #include "shelluserinterface.h"
@@ -27,8 +30,14 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTcpServer>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineProfile>
+#include <QWheelEvent>
+#include <QWindow>
 #include <sys/stat.h>
 
 #ifdef TESSARINE_HAVE_UNPACK
@@ -81,6 +90,62 @@ void goToSecondPage(Viewer& viewer)
     WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
 }
 
+// Three nodes, the third long enough to scroll far down.
+QByteArray longGuide()
+{
+    QByteArray text = "@database Long.guide\r\n@node main \"Long\"\r\nFirst page.\r\n@endnode\r\n"
+                      "@node two \"Two\"\r\nSecond page.\r\n@endnode\r\n@node three \"Three\"\r\n";
+    for (int line = 1; line <= 300; ++line)
+        text += "Line " + QByteArray::number(line) + " of the third page.\r\n";
+    return text + "@endnode\r\n";
+}
+
+// Takes the configuration file another viewer wrote at its exit, as the next run of the program would.
+void takeConfiguration(const Viewer& from, Viewer& to)
+{
+    QFile file(from.programFolder() + QStringLiteral("Tessarine.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    to.writeFile(QStringLiteral("program folder/Tessarine.ini"), file.readAll());
+}
+
+// Clicks an element of the page as a user would: the view only follows a link after real input.
+void clickInPage(Viewer& viewer, const QString& selector, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QVariantMap centre
+        = viewer
+              .evaluate(QStringLiteral("(function () { var r = document.querySelector(\"%1\").getBoundingClientRect();"
+                                       " return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()")
+                            .arg(selector))
+              .toMap();
+    QVERIFY2(!centre.isEmpty(), qPrintable(selector));
+    QTest::mouseClick(viewer.viewInput(), button, {},
+        QPoint(centre.value(QStringLiteral("x")).toInt(), centre.value(QStringLiteral("y")).toInt()));
+}
+
+void waitUntilLoaded(Viewer& viewer)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
+        QStringLiteral("complete"), Viewer::Timeout);
+}
+
+// Makes the main window the one that gets the keys. The hidden progress window may still hold the
+// focus offscreen, and it counts as part of the main window, so the request goes to the window itself.
+void activate(Viewer& viewer)
+{
+    viewer.window->windowHandle()->requestActivate();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(viewer.window.get()), Viewer::Timeout);
+}
+
+// Turns the mouse wheel over the page with Ctrl held.
+void ctrlWheel(Viewer& viewer, int angleDelta)
+{
+    QWidget* view = viewer.viewInput();
+    const QPointF inside(20, 20);
+    QWheelEvent wheel(inside, view->mapToGlobal(inside), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -94,8 +159,12 @@ private slots:
         Viewer viewer;
         viewer.start();
         shell::MainWindow& window = *viewer.window;
-        QCOMPARE(window.windowTitle(), QStringLiteral("Untitled"));
-        QCOMPARE(window.currentAddress(), QStringLiteral("about:blank"));
+        // Without a guide the welcome page shows.
+        QCOMPARE(window.currentAddress(), QStringLiteral("file://") + viewer.workFolder()
+                + QStringLiteral("Tessarine_welcome.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Tessarine"), Viewer::Timeout);
+        QVERIFY(viewer.counter().isEmpty());
+        QCOMPARE(viewer.history().HistoryIndex(), -1);
 
         const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
         QCOMPARE(window.centralWidget()->width(), 1024);
@@ -106,29 +175,38 @@ private slots:
         QCOMPARE(view.height(), screenHeight - window.statusBar()->height() - 260);
 
         const QList<QAction*> titles = window.menuBar()->actions();
-        QCOMPARE(titles.size(), 4);
+        QCOMPARE(titles.size(), 5);
         QCOMPARE(titles[0]->text(), QStringLiteral("Project"));
         QCOMPARE(menuItems(titles[0]->menu()),
-            QStringList({ QStringLiteral("Open File (*.guide)..."), QStringLiteral("---"),
-                QStringLiteral("Save as single textfile..."), QStringLiteral("---"),
+            QStringList({ QStringLiteral("Open File (*.guide)..."), QStringLiteral("Recent guides"),
+                QStringLiteral("---"), QStringLiteral("Save as single textfile..."), QStringLiteral("---"),
                 QStringLiteral("Print..."), QStringLiteral("---"), QStringLiteral("Quit") }));
-        QCOMPARE(titles[1]->text(), QStringLiteral("Settings"));
+        QCOMPARE(titles[1]->text(), QStringLiteral("View"));
         QCOMPARE(menuItems(titles[1]->menu()),
+            QStringList({ QStringLiteral("Retrace"), QStringLiteral("Forward"), QStringLiteral("---"),
+                QStringLiteral("Contents"), QStringLiteral("Index"), QStringLiteral("Browse <"),
+                QStringLiteral("Browse >"), QStringLiteral("---"), QStringLiteral("Find in Page..."),
+                QStringLiteral("---"), QStringLiteral("Zoom In"), QStringLiteral("Zoom Out"),
+                QStringLiteral("Actual Size") }));
+        QCOMPARE(titles[2]->text(), QStringLiteral("Settings"));
+        QCOMPARE(menuItems(titles[2]->menu()),
             QStringList({ QStringLiteral("Remove Bad Chars (slower loading) ON/OFF [check]"),
                 QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking...") }));
-        QCOMPARE(titles[2]->text(), QStringLiteral("Information"));
-        QCOMPARE(menuItems(titles[2]->menu()),
+        QCOMPARE(titles[3]->text(), QStringLiteral("Information"));
+        QCOMPARE(menuItems(titles[3]->menu()),
             QStringList({ QStringLiteral("Guide Browse History... [check]"),
                 QStringLiteral("About Current .GUIDE...") }));
         QCOMPARE(
-            titles[3]->text(), QStringLiteral("Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
-        const QStringList programItems = menuItems(titles[3]->menu());
-        QCOMPARE(programItems.size(), 5);
+            titles[4]->text(), QStringLiteral("Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
+        const QStringList programItems = menuItems(titles[4]->menu());
+        QCOMPARE(programItems.size(), 6);
         QCOMPARE(programItems[0], QStringLiteral("About Tessarine..."));
         QCOMPARE(programItems[1], QStringLiteral("View the .readme for Tessarine"));
-        QCOMPARE(programItems[2], QStringLiteral("---"));
-        QVERIFY(programItems[3].startsWith(QStringLiteral("Visit the Author's website (https://")));
-        QCOMPARE(programItems[4], QStringLiteral("Happy with Tessarine? Please donate through PayPal..."));
+        QCOMPARE(programItems[2], QStringLiteral("Tessarine Manual"));
+        QCOMPARE(programItems[3], QStringLiteral("---"));
+        QVERIFY(programItems[4].startsWith(QStringLiteral("Visit the Author's website (https://")));
+        QCOMPARE(programItems[5], QStringLiteral("Happy with Tessarine? Please donate through PayPal..."));
+        QCOMPARE(menuItems(viewer.window->recentGuidesMenu()), QStringList({ QStringLiteral("No guides opened yet") }));
         QVERIFY(!viewer.action(QStringLiteral("removeBadCharsAction"))->isChecked());
         QVERIFY(!viewer.action(QStringLiteral("historyAction"))->isChecked());
 
@@ -138,16 +216,18 @@ private slots:
             int width;
             const char* caption;
         };
+        // Forward sits beside Retrace; the controls after it moved 60 pixels right.
         const Control buttons[] = {
             { "openAction", 10, 65, "Open File..." },
             { "contentsAction", 80, 55, "Contents" },
             { "indexAction", 140, 40, "Index" },
             { "retraceAction", 185, 50, "Retrace" },
-            { "browseBackAction", 240, 60, "Browse <" },
-            { "browseForwardAction", 305, 60, "Browse >" },
-            { "searchAction", 570, 55, "Search" },
-            { "viewInBrowserAction", 690, 100, "View in browser..." },
-            { "warningsAction", 795, 140, "Show Warnings (on/off)" },
+            { "forwardAction", 240, 55, "Forward" },
+            { "browseBackAction", 300, 60, "Browse <" },
+            { "browseForwardAction", 365, 60, "Browse >" },
+            { "searchAction", 630, 55, "Search" },
+            { "viewInBrowserAction", 750, 100, "View in browser..." },
+            { "warningsAction", 855, 140, "Show Warnings (on/off)" },
         };
         for (const Control& control : buttons) {
             const QString name = QString::fromLatin1(control.name);
@@ -157,26 +237,24 @@ private slots:
             QCOMPARE(button->text(), QString::fromLatin1(control.caption));
             QCOMPARE(button->font().pointSize(), 8);
             QCOMPARE(button->isEnabled(), name == QStringLiteral("openAction"));
+            // A tooltip says more than the caption.
+            QVERIFY2(button->toolTip().size() > button->text().size() + 10, control.name);
         }
         QVERIFY(viewer.button(QStringLiteral("warningsAction"))->isCheckable());
         QVERIFY(!viewer.button(QStringLiteral("warningsAction"))->isChecked());
         auto* counter = viewer.child<QLabel>(QStringLiteral("pageCounter"));
-        QCOMPARE(counter->geometry(), QRect(370, 13, 90, 20));
+        QCOMPARE(counter->geometry(), QRect(430, 13, 90, 20));
         QVERIFY(counter->text().isEmpty());
         auto* searchBox = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
-        QCOMPARE(searchBox->geometry(), QRect(465, 13, 100, 20));
+        QCOMPARE(searchBox->geometry(), QRect(525, 13, 100, 20));
         QVERIFY(!searchBox->isEnabled());
         auto* exact = viewer.child<QCheckBox>(QStringLiteral("exactBox"));
-        QCOMPARE(exact->geometry(), QRect(630, 13, 45, 20));
+        QCOMPARE(exact->geometry(), QRect(690, 13, 45, 20));
         QCOMPARE(exact->text(), QStringLiteral("Exact"));
         QVERIFY(!exact->isEnabled() && !exact->isChecked());
 
-        const int widths[] = { 230, 640, 100, 60 };
-        for (int field = 0; field < 4; ++field) {
-            auto* label = viewer.child<QLabel>(QStringLiteral("statusField%1").arg(field));
-            QCOMPARE(label->width(), widths[field]);
-            QVERIFY(label->text().isEmpty());
-        }
+        for (int field = 0; field < 4; ++field)
+            QVERIFY(viewer.statusField(field).isEmpty());
 
         QVERIFY(window.historyWindow()->isHidden());
         QCOMPARE(window.historyWindow()->windowTitle(),
@@ -207,7 +285,9 @@ private slots:
 
         QDir work(viewer.workFolder());
         QVERIFY(work.exists());
-        QVERIFY(work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        // Nothing of the old run is left; the welcome page is this run's.
+        QCOMPARE(work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({ QStringLiteral("Tessarine_welcome.html") }));
         struct stat info { };
         QCOMPARE(::stat(QFile::encodeName(viewer.workFolder()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
@@ -429,7 +509,9 @@ private slots:
         QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
     }
 
-    void extraMouseButtons_retraceInEveryWindow()
+    // Back and Forward, whichever way they come: the tool row, the keys, the extra mouse buttons in
+    // any window of the program.
+    void backAndForward_walkTheHistoryEveryWay()
     {
         Viewer viewer;
         startOnManual(viewer);
@@ -437,14 +519,47 @@ private slots:
         WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
         viewer.click(QStringLiteral("browseForwardAction"));
         WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+        QVERIFY(!viewer.isEnabled(QStringLiteral("forwardAction")));
 
         QWidget* view = viewer.viewInput();
         QTest::mouseClick(view, Qt::BackButton);
         WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
         viewer.action(QStringLiteral("historyAction"))->trigger();
-        QTest::mouseClick(viewer.window->historyWindow()->list()->viewport(), Qt::ForwardButton);
+        QTest::mouseClick(viewer.window->historyWindow()->list()->viewport(), Qt::BackButton);
         WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
         QCOMPARE(viewer.history().HistoryIndex(), 0);
+        QVERIFY(viewer.isEnabled(QStringLiteral("forwardAction")));
+
+        // Forward returns over both, without new history entries; the counter follows.
+        QTest::mouseClick(viewer.window->historyWindow()->list()->viewport(), Qt::ForwardButton);
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 2\\4"));
+        viewer.click(QStringLiteral("forwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 3\\4"));
+        QCOMPARE(viewer.history().HistoryIndex(), 2);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("forwardAction")));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
+        QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
+
+        // The keys, with the page in the view holding the focus.
+        activate(viewer);
+        viewer.window->webView()->setFocus();
+        QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+
+        // A page reached another way ends the way forward.
+        viewer.click(QStringLiteral("retraceAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
+        viewer.click(QStringLiteral("indexAction"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()),
+            viewer.pageAddress(QStringLiteral("guide_index.html")), Viewer::Timeout);
+        QVERIFY(!viewer.isEnabled(QStringLiteral("forwardAction")));
+        QTest::mouseClick(view, Qt::ForwardButton);
+        QTest::qWait(300);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("guide_index.html")));
     }
 
     void warningsWindow_showsEqualNeighboursOnceAndKeepsItsPlace()
@@ -476,28 +591,83 @@ private slots:
         QCOMPARE(viewer.window->warningsWindow()->pos(), QPoint(120, 130));
     }
 
+    void warningsWindow_showsTextFollowsANewGuideAndLinksPages()
+    {
+        Viewer viewer;
+        const QString first = viewer.writeFile(QStringLiteral("my guides/First.guide"),
+            "@node main \"First\"\r\nOne.\r\n@endnode\r\n@node two \"Two\"\r\nTwo.\r\n@endnode\r\n");
+        const QString second = viewer.writeFile(QStringLiteral("my guides/Second.guide"),
+            "@node main \"Second\"\r\nOne.\r\n@endnode\r\n@node two \"Two\"\r\nTwo.\r\n@endnode\r\n");
+        viewer.start({ first });
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("First.guide - main"), Viewer::Timeout);
+        viewer.guide.warningList.add(u"Could not resolve node link: 'first' in file: 0001.html");
+        QTest::mouseClick(viewer.button(QStringLiteral("warningsAction")), Qt::LeftButton);
+        shell::WarningsWindow* window = viewer.window->warningsWindow();
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->text(), QStringLiteral("Could not resolve node link: 'first' in file: 0001.html"));
+
+        // The second guide's run fills the list afresh; the test adds its warnings while the first pass
+        // ends, as the conversion would.
+        viewer.window->openGuideFromCommandLine(second);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Second.guide - main"), Viewer::Timeout);
+        QCOMPARE(viewer.window->warningsWindow(), window);
+        QCOMPARE(window->text(), QString());
+        viewer.guide.warningList.add(
+            u"<b>Bold</b> &lt;tag&gt; <!-- \u00A4b\u00A4 --><input class=\"button2\" value=\"Go&nbsp;on\">");
+        viewer.guide.warningList.add(u"No node link found: 'x' in file: 0002.html");
+        viewer.window->conversionFinished();
+        QCOMPARE(window->text(),
+            QStringLiteral("Bold <tag> [Go on]\nNo node link found: 'x' in file: 0002.html"));
+
+        // The page a warning names is a link to it.
+        QTextBrowser* browser = window->browser();
+        QTextCursor cursor = browser->document()->find(QStringLiteral("0002.html"));
+        QVERIFY(!cursor.isNull());
+        QVERIFY(cursor.charFormat().isAnchor());
+        cursor.setPosition(cursor.selectionStart() + 2);
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(cursor).center());
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Second.guide - two"), Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html"), QStringLiteral("Second_HTML")));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 2\\2"));
+    }
+
     void drop_opensGuideFilesOnly()
     {
         Viewer viewer;
         viewer.start();
-        const QString readme = viewer.writeFile(QStringLiteral("drops/readme.txt"), manualGuide());
+        const QString welcome = viewer.window->currentAddress();
+        const QString notes = viewer.writeFile(QStringLiteral("drops/notes.txt"), "Just some notes.\r\n");
+        const QString bare = viewer.writeFile(QStringLiteral("drops/NOTES"), "@node main\r\n@endnode\r\n");
         const QString guide = viewer.writeFile(QStringLiteral("drops/Manual.GUIDE"), manualGuide());
         const auto drop = dropFiles;
         QWidget* view = viewer.viewInput();
 
-        drop(viewer.window.get(), { QUrl::fromLocalFile(readme), QUrl::fromLocalFile(guide) });
-        drop(view, { QUrl::fromLocalFile(readme) });
+        drop(viewer.window.get(), { QUrl::fromLocalFile(notes), QUrl::fromLocalFile(guide) });
+        drop(view, { QUrl::fromLocalFile(notes) });
+        drop(view, { QUrl::fromLocalFile(bare) });
+        drop(view, { QUrl::fromLocalFile(viewer.rootPath(QStringLiteral("drops/missing"))) });
+        // A named pipe would hold the window while it waited for a writer.
+        const QByteArray pipe = QFile::encodeName(viewer.rootPath(QStringLiteral("drops/pipe")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        drop(view, { QUrl::fromLocalFile(QFile::decodeName(pipe)) });
         QTest::qWait(300);
         QVERIFY(viewer.statusField(0).isEmpty());
-        QCOMPARE(viewer.window->currentAddress(), QStringLiteral("about:blank"));
+        QCOMPARE(viewer.window->currentAddress(), welcome);
 
-        drop(view, { QUrl::fromLocalFile(guide), QUrl::fromLocalFile(readme) });
+        drop(view, { QUrl::fromLocalFile(guide), QUrl::fromLocalFile(notes) });
         QTRY_COMPARE_WITH_TIMEOUT(
             viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.GUIDE"), Viewer::Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(
             viewer.window->windowTitle(), QStringLiteral("Manual.GUIDE - main"), Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(),
             viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Manual.GUIDE_HTML")));
+
+        // Without a guide's extension, a file that starts like a guide opens all the same.
+        const QString named = viewer.writeFile(QStringLiteral("drops/README"),
+            "@DATABASE Readme\r\n@node main \"Read me\"\r\nText.\r\n@endnode\r\n");
+        drop(view, { QUrl::fromLocalFile(named) });
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("README - main"), Viewer::Timeout);
+        QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: README"));
         QVERIFY(viewer.desktop.fileRequests.isEmpty());
     }
 
@@ -514,8 +684,8 @@ private slots:
         QCOMPARE(viewer.desktop.fileRequests[0].title,
             QStringLiteral("Load Amiga .guide file (including PowerPacker and XPK)"));
         QCOMPARE(viewer.desktop.fileRequests[0].startFolder, viewer.rootPath(QStringLiteral("my guides/")));
-        QCOMPARE(
-            viewer.desktop.fileRequests[0].filter, QStringLiteral("AmigaGuide File (*.guide *.pp *.xpk)"));
+        QCOMPARE(viewer.desktop.fileRequests[0].filter,
+            QStringLiteral("AmigaGuide File (*.guide *.pp *.xpk);;All files (*)"));
         // Cancelled: the guide stays as it was.
         QCOMPARE(viewer.history().HistoryIndex(), 1);
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
@@ -871,6 +1041,25 @@ private slots:
         QCOMPARE(printedText.contains(QStringLiteral("Fourth page.")), wholeGuide);
     }
 
+    void writeFailure_isToldOnceAndNoPageIsShown()
+    {
+        Viewer viewer;
+        viewer.writeFile(QStringLiteral("program folder/Manual_HTML"), "a file where the pages go");
+        const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
+        viewer.start({ guide });
+        QVERIFY(viewer.waitForConversion());
+
+        QCOMPARE(viewer.desktop.messages.size(), 1);
+        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Error!"));
+        QCOMPARE(viewer.desktop.messages[0].text,
+            QStringLiteral("The pages of this guide could not be written:\n") + viewer.pageSetFolder()
+                + QStringLiteral("\na file of that name is in the way"));
+        QVERIFY(viewer.window->userInterface().progressWindow().isHidden());
+        QTest::qWait(200);
+        QCOMPARE(viewer.window->currentAddress(), QStringLiteral("about:blank"));
+        QVERIFY(viewer.history().entries().isEmpty());
+    }
+
     void packedGuide_opensUnpackedCopy_data()
     {
         QTest::addColumn<QString>("packedName");
@@ -928,8 +1117,8 @@ private slots:
     }
 
     // The emulator hand-off for an XPK packer only the emulated machine knows. The stand-in emulator
-    // of the unpack tests unpacks the file and writes its log; the hand-off then converts the copy in a
-    // nested run, and the run that started it converts it once more.
+    // of the unpack tests unpacks the file and writes its log; the hand-off hands the copy back to the
+    // run, which converts it once.
     void xpkEmulatorHandOff_showsLogWindowAndConvertsOnce()
     {
 #ifndef TESSARINE_HAVE_UNPACK
@@ -1005,7 +1194,7 @@ private slots:
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
         QCOMPARE(viewer.window->userInterface().progressWindow().label(),
             QStringLiteral("Loading / Verifying XPK compressed [TEST]"));
-        // Two conversions of the same copy, one page shown and recorded.
+        // One page shown and recorded.
         QCOMPARE(viewer.history().entries(),
             QStringList({ viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML"))
                 + u'|' }));
@@ -1123,6 +1312,356 @@ private slots:
         WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
     }
 
+    void keys_reachTheirCommandsOutsideTextFields_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("inSearchBox");
+        QTest::addColumn<QString>("actionName");
+        QTest::addColumn<bool>("triggered");
+        const int none = Qt::NoModifier;
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Alt+Left") << int(Qt::Key_Left) << int(Qt::AltModifier) << false
+                                  << QStringLiteral("retraceAction") << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << false << QStringLiteral("retraceAction")
+                                   << true;
+        QTest::newRow("Backspace in the search box")
+            << int(Qt::Key_Backspace) << none << true << QStringLiteral("retraceAction") << false;
+        QTest::newRow("Alt+Right") << int(Qt::Key_Right) << int(Qt::AltModifier) << false
+                                   << QStringLiteral("forwardAction") << true;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << false << QStringLiteral("contentsAction") << true;
+        QTest::newRow("Home in the search box")
+            << int(Qt::Key_Home) << none << true << QStringLiteral("contentsAction") << false;
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << ctrl << false << QStringLiteral("indexAction") << true;
+        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << false << QStringLiteral("findAction") << true;
+        QTest::newRow("Ctrl+F in the search box")
+            << int(Qt::Key_F) << ctrl << true << QStringLiteral("findAction") << true;
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << false << QStringLiteral("openAction") << true;
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << false << QStringLiteral("printAction") << true;
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << false << QStringLiteral("quitAction") << true;
+        QTest::newRow("F1") << int(Qt::Key_F1) << none << false << QStringLiteral("manualAction") << true;
+        QTest::newRow("Ctrl+plus") << int(Qt::Key_Plus) << ctrl << false << QStringLiteral("zoomInAction")
+                                   << true;
+        QTest::newRow("Ctrl+equals") << int(Qt::Key_Equal) << ctrl << false << QStringLiteral("zoomInAction")
+                                     << true;
+        QTest::newRow("Ctrl+minus") << int(Qt::Key_Minus) << ctrl << false << QStringLiteral("zoomOutAction")
+                                    << true;
+        QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << false << QStringLiteral("zoomResetAction") << true;
+    }
+    void keys_reachTheirCommandsOutsideTextFields()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, inSearchBox);
+        QFETCH(QString, actionName);
+        QFETCH(bool, triggered);
+        Viewer viewer;
+        startOnManual(viewer);
+        // Forward works only after a Retrace.
+        goToSecondPage(viewer);
+        viewer.click(QStringLiteral("retraceAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0001.html"), ManualTitle);
+        waitUntilLoaded(viewer);
+        // Print asks first; No keeps the test from printing.
+        viewer.desktop.answerYes = false;
+        activate(viewer);
+        auto* box = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
+        box->setText(QStringLiteral("word"));
+        QWidget* target = inSearchBox ? static_cast<QWidget*>(box) : viewer.viewInput();
+        if (inSearchBox)
+            box->setFocus();
+        else
+            viewer.window->webView()->setFocus();
+        QSignalSpy spy(viewer.action(actionName), &QAction::triggered);
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(spy.size(), triggered ? 1 : 0);
+        // In the search box the key edits the text instead.
+        if (inSearchBox && !triggered)
+            QVERIFY(box->text() != QStringLiteral("word") || box->cursorPosition() == 0);
+    }
+
+    void findBar_countsStepsFollowsPagesAndCloses()
+    {
+        Viewer viewer;
+        const QString guide = viewer.writeFile(QStringLiteral("my guides/Fruit.guide"),
+            "@node main \"Fruit\"\r\napple Apple APPLE\r\nan apple pie\r\n@endnode\r\n"
+            "@node two \"Two\"\r\nOne Apple here.\r\n@endnode\r\n");
+        viewer.start({ guide });
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Fruit.guide - main"), Viewer::Timeout);
+        waitUntilLoaded(viewer);
+        shell::FindBar* bar = viewer.window->findBar();
+        QVERIFY(bar->isHidden());
+        const int viewHeight = viewer.window->webView()->height();
+
+        activate(viewer);
+        viewer.action(QStringLiteral("findAction"))->trigger();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->field()->hasFocus());
+        // The bar takes its room from the page; nothing is covered.
+        QCOMPARE(viewer.window->webView()->height(), viewHeight - bar->height());
+        QVERIFY(!bar->geometry().intersects(viewer.window->webView()->geometry()));
+
+        QTest::keyClicks(bar->field(), QStringLiteral("apple"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("1 of 4"), Viewer::Timeout);
+        QTest::keyClick(bar->field(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("2 of 4"), Viewer::Timeout);
+        QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("1 of 4"), Viewer::Timeout);
+        QTest::mouseClick(bar->findChild<QAbstractButton*>(QStringLiteral("findPreviousButton")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("4 of 4"), Viewer::Timeout);
+
+        bar->matchCaseBox()->setChecked(true);
+        bar->field()->setText(QStringLiteral("Apple"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("1 of 1"), Viewer::Timeout);
+        bar->field()->setText(QStringLiteral("pear"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("No matches"), Viewer::Timeout);
+
+        // A page that arrives while the bar is open is searched as it comes.
+        bar->field()->setText(QStringLiteral("Apple"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("1 of 1"), Viewer::Timeout);
+        // Without the case the search goes on from the place shown, over all four.
+        bar->matchCaseBox()->setChecked(false);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->hitCountText().endsWith(QStringLiteral(" of 4")), Viewer::Timeout);
+        viewer.click(QStringLiteral("browseForwardAction"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Fruit.guide - two"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("1 of 1"), Viewer::Timeout);
+
+        // Escape closes it, from its field or from the page, and the page gets its room back.
+        QTest::keyClick(bar->field(), Qt::Key_Escape);
+        QVERIFY(bar->isHidden());
+        QCOMPARE(viewer.window->webView()->height(), viewHeight);
+        QVERIFY(bar->hitCountText().isEmpty());
+        viewer.action(QStringLiteral("findAction"))->trigger();
+        QCOMPARE(bar->field()->text(), QStringLiteral("Apple"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("1 of 1"), Viewer::Timeout);
+        activate(viewer);
+        viewer.window->webView()->setFocus();
+        QTest::keyClick(viewer.viewInput(), Qt::Key_Escape);
+        QVERIFY(bar->isHidden());
+    }
+
+    void zoom_followsKeysAndWheelAndIsRemembered()
+    {
+        Viewer first;
+        startOnManual(first);
+        waitUntilLoaded(first);
+        activate(first);
+        first.window->webView()->setFocus();
+        QWidget* view = first.viewInput();
+        const auto zoomFactor = [](const Viewer& viewer) { return viewer.window->webView()->page()->zoomFactor(); };
+
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(first.window->zoomPercent(), 110);
+        QCOMPARE(zoomFactor(first), 1.1);
+        ctrlWheel(first, 120);
+        QCOMPARE(first.window->zoomPercent(), 125);
+        ctrlWheel(first, -240);
+        QCOMPARE(first.window->zoomPercent(), 100);
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(first.window->zoomPercent(), 90);
+        QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(first.window->zoomPercent(), 100);
+        for (int step = 0; step < 3; ++step)
+            ctrlWheel(first, 120);
+        QCOMPARE(first.window->zoomPercent(), 150);
+
+        // Every page is shown at that zoom.
+        goToSecondPage(first);
+        QTRY_COMPARE_WITH_TIMEOUT(first.evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(), 1.5,
+            Viewer::Timeout);
+        QCOMPARE(zoomFactor(first), 1.5);
+        first.action(QStringLiteral("quitAction"))->trigger();
+
+        Viewer second;
+        takeConfiguration(first, second);
+        second.start();
+        QCOMPARE(second.window->zoomPercent(), 150);
+        QCOMPARE(zoomFactor(second), 1.5);
+        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Tessarine"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(second.evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(), 1.5,
+            Viewer::Timeout);
+    }
+
+    // The next run remembers: the recent guides, the page and place each was left at, the window.
+    void memory_reopensGuidesWhereTheyWereLeft()
+    {
+        Viewer first;
+        const QString longPath = first.writeFile(QStringLiteral("my guides/Long.guide"), longGuide());
+        const QString manualPath = first.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
+        first.start({ longPath });
+        QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QStringLiteral("Long.guide - main"), Viewer::Timeout);
+        first.window->openGuideFromCommandLine(manualPath);
+        WAIT_FOR_PAGE(first, QStringLiteral("0001.html"), ManualTitle);
+        QCOMPARE(first.window->recentGuidesMenu()->guides(), QStringList({ manualPath, longPath }));
+
+        // Back to the long guide through the menu; it moves to the front.
+        first.window->recentGuidesMenu()->actions().at(1)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QStringLiteral("Long.guide - main"), Viewer::Timeout);
+        QCOMPARE(first.window->recentGuidesMenu()->guides(), QStringList({ longPath, manualPath }));
+        for (const char* title : { "Long.guide - two", "Long.guide - three" }) {
+            first.click(QStringLiteral("browseForwardAction"));
+            QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QString::fromLatin1(title), Viewer::Timeout);
+        }
+        waitUntilLoaded(first);
+        first.evaluate(QStringLiteral("window.scrollTo(0, 1500); true"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.statusField(3), QStringLiteral("#1500"), Viewer::Timeout);
+        first.window->setGeometry(40, 50, 800, 600);
+        first.action(QStringLiteral("quitAction"))->trigger();
+
+        Viewer second;
+        takeConfiguration(first, second);
+        second.start({ longPath });
+        QCOMPARE(second.window->geometry(), QRect(40, 50, 800, 600));
+        QCOMPARE(second.window->recentGuidesMenu()->guides(), QStringList({ longPath, manualPath }));
+        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Long.guide - three"), Viewer::Timeout);
+        QCOMPARE(second.window->currentAddress(), second.pageAddress(QStringLiteral("0003.html"), QStringLiteral("Long_HTML")));
+        QTRY_COMPARE_WITH_TIMEOUT(second.evaluate(QStringLiteral("window.scrollY")).toInt(), 1500, Viewer::Timeout);
+        QCOMPARE(second.counter(), QStringLiteral("Page: 3\\3"));
+        // The first page was shown on the way: Contents and Retrace lead there.
+        QCOMPARE(second.history().HistoryIndex(), 1);
+        QVERIFY(second.history().firstAddress().endsWith(QStringLiteral("Long_HTML/0001.html")));
+
+        // A page that is gone since (the guide became shorter) leaves the guide on its first page.
+        Viewer third;
+        takeConfiguration(first, third);
+        first.writeFile(QStringLiteral("my guides/Long.guide"), "@node main \"Short now\"\r\nx\r\n@endnode\r\n");
+        third.start({ longPath });
+        QTRY_COMPARE_WITH_TIMEOUT(third.window->windowTitle(), QStringLiteral("Long.guide - main"), Viewer::Timeout);
+        QTest::qWait(500);
+        QCOMPARE(third.history().HistoryIndex(), 0);
+
+        // Clear list forgets them all.
+        QAction* clear = third.window->recentGuidesMenu()->findChild<QAction*>(QStringLiteral("clearRecentGuidesAction"));
+        QVERIFY(clear != nullptr);
+        clear->trigger();
+        QVERIFY(third.window->recentGuidesMenu()->guides().isEmpty());
+        QVERIFY(third.program.memory.guides().empty());
+    }
+
+    void welcomePage_offersTheLastGuideAndOpensItByClickOnly()
+    {
+        Viewer first;
+        const QString manualPath = first.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
+        first.start({ manualPath });
+        WAIT_FOR_PAGE(first, QStringLiteral("0001.html"), ManualTitle);
+        goToSecondPage(first);
+        first.action(QStringLiteral("quitAction"))->trigger();
+
+        Viewer second;
+        takeConfiguration(first, second);
+        second.start();
+        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Tessarine"), Viewer::Timeout);
+        waitUntilLoaded(second);
+        const QString text = second.evaluate(QStringLiteral("document.body.innerText")).toString();
+        QVERIFY2(text.contains(QStringLiteral("Continue reading Manual.guide at page 2")), qPrintable(text));
+        QVERIFY(text.contains(first.rootPath(QStringLiteral("my guides"))));
+        QVERIFY(text.contains(QStringLiteral("Ctrl+O")));
+        QVERIFY(!second.isEnabled(QStringLiteral("contentsAction")));
+
+        // A script cannot use the page's links; the user's click can.
+        second.evaluate(QStringLiteral("document.querySelector('#continue a').click(); true"));
+        QTest::qWait(500);
+        QCOMPARE(second.window->windowTitle(), QStringLiteral("Tessarine"));
+        clickInPage(second, QStringLiteral("#continue a"));
+        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Manual.guide - two"), Viewer::Timeout);
+        QCOMPARE(second.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
+    }
+
+    void contextMenu_offersOnlyWhatWorks()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        waitUntilLoaded(viewer);
+        const auto openMenu = [&](const QString& selector) -> QStringList {
+            clickInPage(viewer, selector, Qt::RightButton);
+            QMenu* menu = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        menu = viewer.window->findChild<QMenu*>(QStringLiteral("viewContextMenu"));
+                        return menu != nullptr && menu->isVisible();
+                    },
+                    Viewer::Timeout))
+                return {};
+            const QStringList items = menuItems(menu);
+            return items;
+        };
+        const auto closeMenu = [&] {
+            if (QMenu* menu = viewer.window->findChild<QMenu*>(QStringLiteral("viewContextMenu")))
+                menu->close();
+            QTRY_VERIFY(viewer.window->findChild<QMenu*>(QStringLiteral("viewContextMenu")) == nullptr);
+        };
+
+        QCOMPARE(openMenu(QStringLiteral("body")),
+            QStringList({ QStringLiteral("Copy"), QStringLiteral("Select All"), QStringLiteral("---"),
+                QStringLiteral("Find in Page...") }));
+        QMenu* menu = viewer.window->findChild<QMenu*>(QStringLiteral("viewContextMenu"));
+        QVERIFY(!menu->actions().at(0)->isEnabled());
+        menu->actions().at(3)->trigger();
+        QVERIFY(viewer.window->findBar()->isVisible());
+        closeMenu();
+
+        // On a link of the search results: Open Link shows its page.
+        auto* box = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
+        box->setText(QStringLiteral("third"));
+        viewer.click(QStringLiteral("searchAction"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
+        waitUntilLoaded(viewer);
+        const QStringList onLink = openMenu(QStringLiteral("a"));
+        QCOMPARE(onLink.value(0), QStringLiteral("Open Link"));
+        QCOMPARE(onLink.mid(1), QStringList({ QStringLiteral("---"), QStringLiteral("Copy"),
+                                    QStringLiteral("Select All"), QStringLiteral("---"),
+                                    QStringLiteral("Find in Page...") }));
+        const QString target = viewer.evaluate(QStringLiteral("document.querySelector('a').href")).toString();
+        viewer.window->findChild<QMenu*>(QStringLiteral("viewContextMenu"))->actions().at(0)->trigger();
+        closeMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.window->windowTitle().startsWith(QStringLiteral("Manual.guide - ")), Viewer::Timeout);
+        QCOMPARE(QUrl(viewer.window->currentAddress()).fileName(), QUrl(target).fileName());
+    }
+
+    void layout_narrowWindowKeepsEveryControlAndTheStatusTexts()
+    {
+        Viewer viewer;
+        QByteArray text = "@node main \"Many\"\r\n";
+        for (int line = 0; line < 10168; ++line)
+            text += "@{\"x\" link nowhere" + QByteArray::number(line) + "}\r\n";
+        text += "@endnode\r\n";
+        const QString name = QStringLiteral("A guide with a rather long file name.guide");
+        const QString guide = viewer.writeFile(QStringLiteral("my guides/") + name, text);
+        viewer.start({ guide });
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), name + QStringLiteral(" - main"), Viewer::Timeout);
+        QCOMPARE(viewer.statusField(2), QStringLiteral("Warning(s): 10168"));
+
+        for (const int width : { 1024, 640 }) {
+            viewer.window->resize(width, viewer.window->height());
+            QTRY_COMPARE(viewer.window->width(), width);
+            QWidget* row = viewer.child<QWidget>(QStringLiteral("toolFrame"));
+            QCOMPARE(row->width(), width);
+            for (QWidget* control : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+                QVERIFY2(row->rect().contains(control->geometry()), qPrintable(control->objectName()));
+                for (QWidget* other : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    QVERIFY2(other == control || !other->geometry().intersects(control->geometry()),
+                        qPrintable(control->objectName() + u' ' + other->objectName()));
+            }
+            // The page starts below the tool row, however many lines it has.
+            QCOMPARE(viewer.window->webView()->y(), row->height() + 1);
+            QCOMPARE(row->height() > 39, width < 1024);
+
+            QStatusBar* bar = viewer.window->statusBar();
+            for (int field : { 0, 2, 3 }) {
+                auto* label = viewer.child<QLabel>(QStringLiteral("statusField%1").arg(field));
+                QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                    qPrintable(label->text()));
+                QVERIFY2(bar->rect().contains(label->geometry()), qPrintable(label->text()));
+            }
+            auto* address = viewer.child<shell::ElidingLabel>(QStringLiteral("statusField1"));
+            QVERIFY(bar->rect().contains(address->geometry()));
+            QCOMPARE(address->toolTip(), address->text());
+            if (width == 640)
+                QVERIFY(address->shownText() != address->text());
+        }
+    }
+
     void exit_writesConfigurationAndRemovesWorkFolder_data()
     {
         QTest::addColumn<bool>("byQuit");
@@ -1145,7 +1684,7 @@ private slots:
 
         QFile file(viewer.programFolder() + QStringLiteral("Tessarine.ini"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray expected = "\xEF\xBB\xBF\r\n"
+        const QByteArray settings = "\xEF\xBB\xBF\r\n"
                                     "[Configuration]\r\n"
                                     "WinUAE.exe Path = <none>\r\n"
                                     "Kickstart .ROM file = <none>\r\n"
@@ -1153,7 +1692,12 @@ private slots:
                                     "HTML Stored in Temp = 0\r\n"
                                     "Last Used .guide Path = "
             + viewer.rootPath(QStringLiteral("my guides/")).toUtf8() + "\r\n";
-        QCOMPARE(file.readAll(), expected);
+        // The five settings come first, as always; what the viewer remembers follows.
+        const QByteArray written = file.readAll();
+        QVERIFY2(written.startsWith(settings), written.constData());
+        QVERIFY(written.contains("\r\n[Viewer]\r\nZoom Percent = 100\r\nWindow X = "));
+        QVERIFY(written.contains("\r\n[Recent Guides]\r\nGuide 1 = "
+            + viewer.rootPath(QStringLiteral("my guides/Manual.guide")).toUtf8() + "\r\nPage 1 = 0001.html\r\n"));
 
         // Closing the window after Quit does not run the exit again.
         viewer.window->close();

@@ -1,7 +1,8 @@
 // The viewer's rules that need no window: addresses and page numbers, the history, the navigation
-// commands, the information texts, the warnings window's lines, the search term and the folder test
-// of the web page.
+// commands, the information texts, the warnings window's lines, the search term, the folder test
+// of the web page, the zoom steps and the welcome page.
 #include "addresses.h"
+#include "commandline.h"
 #include "history.h"
 #include "infoboxes.h"
 #include "navigation.h"
@@ -9,7 +10,11 @@
 #include "search.h"
 #include "warningswindow.h"
 #include "webpage.h"
+#include "welcomepage.h"
+#include "zoom.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 using namespace tessarine;
@@ -127,7 +132,6 @@ private slots:
                 QStringLiteral("Untitled|0007.html") }));
 
         QCOMPARE(history.retrace().address, page(4));
-        QCOMPARE(history.entry(2), QString());
         QCOMPARE(history.retrace().address, page(1));
         QCOMPARE(history.HistoryIndex(), 0);
         QVERIFY(history.retrace().stopped);
@@ -135,6 +139,35 @@ private slots:
         // The window keeps every line; the arrival after a Retrace is not recorded again.
         QCOMPARE(history.windowLines().size(), 3);
         QVERIFY(!history.record(page(1), QStringLiteral("Main")).recorded);
+    }
+
+    void history_forwardReturnsOverRetraceUntilANewPageIsRecorded()
+    {
+        History history;
+        QVERIFY(!history.canGoForward());
+        for (int number : { 1, 4, 7 })
+            history.record(page(number), QString());
+        QVERIFY(history.forward().stopped);
+        history.retrace();
+        history.retrace();
+        QVERIFY(history.canGoForward());
+        QCOMPARE(history.forward().address, page(4));
+        // The arrival of a page Forward went to is the entry shown; it is not recorded again.
+        QVERIFY(!history.record(page(4), QString()).recorded);
+        QCOMPARE(history.forward().address, page(7));
+        QCOMPARE(history.HistoryIndex(), 2);
+        QVERIFY(!history.canGoForward());
+
+        history.retrace();
+        history.retrace();
+        QVERIFY(history.record(page(9), QString()).recorded);
+        QVERIFY(!history.canGoForward());
+        QCOMPARE(history.entries(), QStringList({ page(1) + u'|', page(9) + u'|' }));
+        QCOMPARE(history.entry(2), QString());
+        QCOMPARE(history.windowLines().size(), 4);
+
+        history.reset();
+        QVERIFY(!history.canGoForward());
     }
 
     void history_searchAndPrintPagesGetNoWindowLine()
@@ -382,6 +415,50 @@ private slots:
         QCOMPARE(guide.navigation.counterText, QStringLiteral("Page: 9\\12"));
     }
 
+    void navigation_forwardShowsThePageAsItsArrivalWould_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<bool>("backEnabled");
+        QTest::addColumn<bool>("forwardEnabled");
+        QTest::newRow("middle page") << page(5) << QStringLiteral("Page: 5\\12") << true << true;
+        QTest::newRow("last page") << page(12) << QStringLiteral("Page: 12\\12") << true << false;
+        QTest::newRow("index page") << pageAddress(Folder, QStringLiteral("guide_index.html"))
+                                    << QStringLiteral("Page: 1/1") << false << false;
+    }
+    void navigation_forwardShowsThePageAsItsArrivalWould()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, counter);
+        QFETCH(bool, backEnabled);
+        QFETCH(bool, forwardEnabled);
+        ShownGuide guide(12, 3);
+        guide.arrive(target);
+        guide.follow(guide.navigation.retrace(12, target));
+        QVERIFY(guide.navigation.canGoForward());
+
+        const NavigationRequest request = guide.navigation.forward(12);
+        QCOMPARE(request.address, target);
+        QVERIFY(request.focusView);
+        QCOMPARE(guide.navigation.addressField, QStringLiteral("HTML >> ") + target);
+        QCOMPARE(guide.navigation.counterText, counter);
+        QCOMPARE(guide.navigation.browseBackEnabled, backEnabled);
+        QCOMPARE(guide.navigation.browseForwardEnabled, forwardEnabled);
+        guide.follow(request);
+        QCOMPARE(guide.history.HistoryIndex(), 2);
+        QCOMPARE(guide.navigation.counterText, counter);
+        QVERIFY(!guide.navigation.canGoForward());
+        QVERIFY(guide.navigation.forward(12).address.isEmpty());
+    }
+
+    void navigation_forwardWithoutGuideDoesNothing()
+    {
+        ShownGuide guide(12, 3);
+        guide.navigation.retrace(12, page(3));
+        QVERIFY(guide.navigation.forward(0).address.isEmpty());
+        QCOMPARE(guide.history.HistoryIndex(), 0);
+    }
+
     void navigation_historyLineLoadsItsPage()
     {
         ShownGuide guide(12, 4);
@@ -433,6 +510,9 @@ private slots:
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines.first(),
             QStringLiteral("A nifty (a.k.a. a tool done RIGHT!) Amiga Guide file viewer (V39/V40)"));
+        // The desktop it runs on, not the versions of another system.
+        QVERIFY(lines.at(1).contains(QStringLiteral("Linux")));
+        QVERIFY(!aboutText().contains(QStringLiteral("Win")));
         QVERIFY(lines.at(5).startsWith(QStringLiteral("Contact: ")));
         QVERIFY(lines.at(6).startsWith(QStringLiteral("https://")));
         QCOMPARE(lines.last(), QStringLiteral("Note: V40 guides will be converted down to V39!"));
@@ -447,6 +527,153 @@ private slots:
         QCOMPARE(warningsWindowLines(warnings),
             QStringList(
                 { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A") }));
+    }
+
+    void warningAsText_data()
+    {
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain text stays")
+            << QStringLiteral("Could not resolve node link: 'index  78' in file: 0001.html")
+            << QStringLiteral("Could not resolve node link: 'index  78' in file: 0001.html");
+        QTest::newRow("button shows its label")
+            << QStringLiteral("spawns the viewer (<!-- \u00A4b\u00A4 --><input class=\"button2\" type=\"button\" "
+                              "onclick=\"window.location.href='0014.html'\" value=\"Global/View&nbsp;command\">).")
+            << QStringLiteral("spawns the viewer ([Global/View command]).");
+        QTest::newRow("style tags go, their text stays")
+            << QStringLiteral("<b><span style=\"color:#6688bb;\">&lt;handle&gt;</span></b> @{bg fill} x")
+            << QStringLiteral("<handle> @{bg fill} x");
+        QTest::newRow("guide text that looks like a tag stays")
+            << QStringLiteral("a &lt;b&gt; c &amp;lt; d") << QStringLiteral("a <b> c &lt; d");
+        QTest::newRow("lone angle and ampersand stay")
+            << QStringLiteral("1 < 2 & 3 > 0, &unknown; &#0; &#x110000;")
+            << QStringLiteral("1 < 2 & 3 > 0, &unknown; &#0; &#x110000;");
+        QTest::newRow("numeric references") << QStringLiteral("&#169; &#xE4;&quot;") << QStringLiteral("\u00A9 \u00E4\"");
+        QTest::newRow("unclosed tag stays") << QStringLiteral("text <b no end") << QStringLiteral("text <b no end");
+    }
+    void warningAsText()
+    {
+        QFETCH(QString, warning);
+        QFETCH(QString, text);
+        QCOMPARE(shell::warningAsText(warning), text);
+    }
+
+    void pageOfWarning_data()
+    {
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("unresolved link") << QStringLiteral("Could not resolve node link: 'x' in file: 0001.html")
+                                         << QStringLiteral("0001.html");
+        QTest::newRow("no node link") << QStringLiteral("No node link found: 'a in file: b' in file: 0123.html")
+                                      << QStringLiteral("0123.html");
+        QTest::newRow("page 10000") << QStringLiteral("x in file: 10000.html") << QStringLiteral("10000.html");
+        QTest::newRow("body line") << QStringLiteral("@{lindent 3}Text@{lindent }") << QString();
+        QTest::newRow("target after in file")
+            << QStringLiteral("Guide have linking problem/skewed in file: '0009.html Debug: line") << QString();
+        QTest::newRow("path, not a page")
+            << QStringLiteral("x in file: ../../etc/0001.html") << QString();
+    }
+    void pageOfWarning()
+    {
+        QFETCH(QString, warning);
+        QFETCH(QString, page);
+        QCOMPARE(shell::pageOfWarning(warning), page);
+    }
+
+    void zoom_stepsThroughTheLevels_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("in from 100") << 100 << 1 << 110;
+        QTest::newRow("out from 100") << 100 << -1 << 90;
+        QTest::newRow("two in") << 100 << 2 << 125;
+        QTest::newRow("between levels, in") << 105 << 1 << 110;
+        QTest::newRow("between levels, out") << 105 << -1 << 100;
+        QTest::newRow("top stays") << 500 << 1 << 500;
+        QTest::newRow("bottom stays") << 25 << -1 << 25;
+        QTest::newRow("far past the top") << 400 << 9 << 500;
+        QTest::newRow("far past the bottom") << 50 << -9 << 25;
+        QTest::newRow("no step") << 105 << 0 << 105;
+    }
+    void zoom_stepsThroughTheLevels()
+    {
+        QFETCH(int, current);
+        QFETCH(int, steps);
+        QFETCH(int, expected);
+        QCOMPARE(steppedZoom(current, steps), expected);
+    }
+
+    void zoom_wheelTurnsAddUpToSteps()
+    {
+        WheelZoom wheel;
+        QCOMPARE(wheel.addTurn(120), 1);
+        QCOMPARE(wheel.addTurn(-240), -2);
+        // A touchpad's small turns.
+        QCOMPARE(wheel.addTurn(50), 0);
+        QCOMPARE(wheel.addTurn(50), 0);
+        QCOMPARE(wheel.addTurn(50), 1);
+        // What was left over (30) is dropped when the turn changes direction.
+        QCOMPARE(wheel.addTurn(-100), 0);
+        QCOMPARE(wheel.addTurn(-20), -1);
+    }
+
+    void welcomePage_commandsComeOnlyFromItsOwnLinks_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("recentIndex");
+        const int none = -1;
+        QTest::newRow("open") << QUrl(QStringLiteral("tessarine:open"))
+                              << int(WelcomeCommand::Kind::OpenFile) << -1;
+        QTest::newRow("manual") << QUrl(QStringLiteral("tessarine:manual")) << int(WelcomeCommand::Kind::Manual)
+                                << -1;
+        QTest::newRow("first recent") << QUrl(QStringLiteral("tessarine:recent/1"))
+                                      << int(WelcomeCommand::Kind::RecentGuide) << 0;
+        QTest::newRow("tenth recent") << QUrl(QStringLiteral("tessarine:recent/10"))
+                                      << int(WelcomeCommand::Kind::RecentGuide) << 9;
+        QTest::newRow("recent 0") << QUrl(QStringLiteral("tessarine:recent/0")) << none << -1;
+        QTest::newRow("recent path") << QUrl(QStringLiteral("tessarine:recent//etc/passwd")) << none << -1;
+        QTest::newRow("other command") << QUrl(QStringLiteral("tessarine:run?cmd=sh")) << none << -1;
+        QTest::newRow("web link") << QUrl(QStringLiteral("https://example.org/open")) << none << -1;
+        QTest::newRow("page") << QUrl(QStringLiteral("file:///g/M_HTML/0001.html")) << none << -1;
+    }
+    void welcomePage_commandsComeOnlyFromItsOwnLinks()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(int, kind);
+        QFETCH(int, recentIndex);
+        const std::optional<WelcomeCommand> command = welcomeCommand(url);
+        QCOMPARE(command.has_value(), kind >= 0);
+        if (!command)
+            return;
+        QCOMPARE(int(command->kind), kind);
+        QCOMPARE(command->recentIndex, recentIndex);
+    }
+
+    void welcomePage_listsRecentGuidesEscaped()
+    {
+        QVERIFY(!welcomePageHtml({}).contains(QStringLiteral("Recent guides")));
+        QVERIFY(!welcomePageHtml({}).contains(QStringLiteral("id=\"continue\"")));
+        QVERIFY(welcomePageHtml({}).contains(QStringLiteral("href=\"tessarine:open\"")));
+
+        const QList<WelcomeGuide> guides = {
+            { QStringLiteral("/g/<b>&\"tools\"/a<i>.guide"), QStringLiteral("0003.html"), true },
+            { QStringLiteral("/g/Gone.guide"), QString(), false },
+        };
+        const QString html = welcomePageHtml(guides);
+        QVERIFY(!html.contains(QStringLiteral("<b>&")));
+        QVERIFY(!html.contains(QStringLiteral("a<i>")));
+        QVERIFY(html.contains(QStringLiteral("a&lt;i&gt;.guide")));
+        QVERIFY(html.contains(QStringLiteral("/g/&lt;b&gt;&amp;&quot;tools&quot;")));
+        QVERIFY(html.contains(QStringLiteral("id=\"continue\"")));
+        QVERIFY(html.contains(QStringLiteral("at page 3")));
+        QCOMPARE(html.count(QStringLiteral("href=\"tessarine:recent/1\"")), 2);
+        QCOMPARE(html.count(QStringLiteral("href=\"tessarine:recent/2\"")), 1);
+        QCOMPARE(html.count(QStringLiteral("(not found)")), 1);
+
+        // A newest guide that is gone is not offered to continue with.
+        QVERIFY(!welcomePageHtml({ guides.at(1) }).contains(QStringLiteral("id=\"continue\"")));
     }
 
     void searchTerm_data()
@@ -485,6 +712,68 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, allowed);
         QCOMPARE(isInsideFolders(path, { QStringLiteral("/g/M_HTML"), QStringLiteral("/run/T/") }), allowed);
+    }
+
+    void commandLine_startRequest_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QStringList>("guides");
+        const int open = static_cast<int>(StartRequest::OpenViewer);
+        const int usage = static_cast<int>(StartRequest::ShowUsage);
+        const int version = static_cast<int>(StartRequest::ShowVersion);
+        QTest::newRow("nothing") << QStringList() << open << QStringList();
+        QTest::newRow("a guide") << QStringList({ QStringLiteral("Tool.guide") }) << open
+                                 << QStringList({ QStringLiteral("Tool.guide") });
+        QTest::newRow("help") << QStringList({ QStringLiteral("--help") }) << usage << QStringList();
+        QTest::newRow("short help after a guide")
+            << QStringList({ QStringLiteral("Tool.guide"), QStringLiteral("-h") }) << usage << QStringList();
+        QTest::newRow("version") << QStringList({ QStringLiteral("--version") }) << version << QStringList();
+        QTest::newRow("the first one decides")
+            << QStringList({ QStringLiteral("--version"), QStringLiteral("--help") }) << version << QStringList();
+        // After "--" every argument is a path, one named like an option too.
+        QTest::newRow("a path named --help")
+            << QStringList({ QStringLiteral("--"), QStringLiteral("--help") }) << open
+            << QStringList({ QStringLiteral("--help") });
+        QTest::newRow("a path beginning with a dash")
+            << QStringList({ QStringLiteral("-x.guide") }) << open << QStringList({ QStringLiteral("-x.guide") });
+    }
+    void commandLine_startRequest()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, request);
+        QFETCH(QStringList, guides);
+        std::vector<std::string> plain;
+        for (const QString& argument : arguments)
+            plain.push_back(argument.toStdString());
+        QCOMPARE(static_cast<int>(startRequest(plain)), request);
+        if (request == static_cast<int>(StartRequest::OpenViewer))
+            QCOMPARE(guideArguments(arguments), guides);
+    }
+
+    // The program answers without a display: nothing of the window is made first.
+    void commandLine_helpAndVersionPrintAndExit_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("help") << QStringLiteral("--help") << QStringLiteral("Usage: tessarine [GUIDE]");
+        QTest::newRow("version") << QStringLiteral("--version") << QStringLiteral("Tessarine v1.36 (16 Apr 2017)");
+    }
+    void commandLine_helpAndVersionPrintAndExit()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, firstLine);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            environment.remove(QString::fromLatin1(name));
+        QProcess viewer;
+        viewer.setProcessEnvironment(environment);
+        viewer.start(QStringLiteral(TESSARINE_VIEWER), { option });
+        QVERIFY(viewer.waitForFinished(30000));
+        QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(viewer.exitCode(), 0);
+        const QString printed = QString::fromUtf8(viewer.readAllStandardOutput());
+        QCOMPARE(printed.section(u'\n', 0, 0), firstLine);
     }
 };
 

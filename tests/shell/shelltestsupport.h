@@ -126,6 +126,7 @@ public:
         folders.programFolder = programFolder();
         folders.workFolder = workFolder();
         folders.dataFolder = QStringLiteral(TESSARINE_DATA_DIR);
+        folders.cacheFolder = m_root.filePath(QStringLiteral("cache"));
         shell::prepareProgramState(program, folders);
         window = shell::startViewer(program, guide, desktop, arguments);
     }

@@ -136,11 +136,13 @@ struct ConversionFixture {
     RecordingUserInterface ui;
     // Packed guides reach this unpacker; without one they end the run at the intake.
     convert::GuideUnpacker* unpacker = nullptr;
+    convert::RunResult lastRun;
 
     ConversionFixture()
     {
         program.ProgramFolder = root.text() + u"program/";
         program.WorkFolder = root.text() + u"work/";
+        program.CacheFolder = root.text() + u"cache/";
         program.DataFolder = convert::withTrailingSlash(convert::fromUtf8(TESSARINE_DATA_DIR));
         std::filesystem::create_directories(convert::toPath(program.ProgramFolder));
         std::filesystem::create_directories(convert::toPath(program.WorkFolder));
@@ -154,12 +156,15 @@ struct ConversionFixture {
         return convert::fromPath(path);
     }
 
+    // Converts the guide as a command-line path; the whole result, failure included, stays in
+    // lastRun.
     convert::RunOutcome convert(const Text& guidePath)
     {
         program.GuidePath = guidePath;
         program.pathFromCommandLine = true;
         convert::RunContext run{program, guide, ui, unpacker};
-        return convert::ConvertGuide(run);
+        lastRun = convert::ConvertGuide(run);
+        return lastRun.outcome;
     }
 
     [[nodiscard]] std::filesystem::path pageSetFolder() const { return convert::toPath(guide.pageSetFolder); }

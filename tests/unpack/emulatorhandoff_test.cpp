@@ -20,8 +20,12 @@ using namespace std::chrono_literals;
 const std::string Dashes(70, '-');
 const char* const ClickOk = "Click OK to load unpacked guide!";
 const char* const NoResponse = "WinUAE did not respond, did you configure correct path and kickstart rom?";
+// Neither libancient nor the emulator unpacked it: libancient's cause is named.
 const char* const StillPacked = "ID [XPK] The file is still compressed with XPK and no unpacker found. "
-                                "Please check/decompress first!";
+                                "Please check/decompress first!\n(XPK: the data or its packer is not supported)";
+// The emulated machine gave a copy that is still packed.
+const char* const CopyStillPacked = "ID [XPK] The file is still compressed with XPK and no unpacker found. "
+                                    "Please check/decompress first!";
 
 // Packed with a packer libancient does not know, so only the emulator can unpack it.
 std::string emulatorOnlyGuide(std::string_view title = "Packed")
@@ -76,7 +80,7 @@ protected:
     PackedGuideUnpacker unpacker {log, HandOffTiming {400ms, 5ms, 500ms}};
 };
 
-TEST_F(EmulatorHandOffTest, SuccessfulAttemptConvertsTheUnpackedGuideInANestedRun)
+TEST_F(EmulatorHandOffTest, SuccessfulAttemptHandsTheUnpackedGuideBackToTheRun)
 {
     const std::string packed = emulatorOnlyGuide();
     const Text packedPath = fixture.writeGuide("Tool.guide.xpk", packed);
@@ -89,9 +93,8 @@ TEST_F(EmulatorHandOffTest, SuccessfulAttemptConvertsTheUnpackedGuideInANestedRu
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), packed);
     EXPECT_EQ(fixture.guide.PageCount, 2);
     EXPECT_EQ(convert::toUtf8(fixture.ui.progressLabel), "Loading / Verifying XPK compressed [TEST]");
-    EXPECT_FALSE(fixture.program.UnpackedGuideReady);
-    // The outer run converts the copy again after the nested run did.
-    EXPECT_EQ(fixture.ui.firstPass.size(), 2U);
+    // The run that called the hand-off converts the copy, once.
+    EXPECT_EQ(fixture.ui.firstPass.size(), 1U);
 
     ASSERT_EQ(log.titles, std::vector<Text> {u"XPK Unpack log"});
     EXPECT_FALSE(log.isOpen);
@@ -234,7 +237,7 @@ TEST_F(EmulatorHandOffTest, SecondGuideReusesTemplateAndDiskButNotTheOldLog)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Unpacking Filename: Two.guide.xpk"), lines.end());
 }
 
-TEST_F(EmulatorHandOffTest, ResultStillPackedIsReportedOnceByTheOuterRun)
+TEST_F(EmulatorHandOffTest, ResultStillPackedIsReportedOnce)
 {
     // The stand-in knows only the "TEST" packer; like xup with a missing library it reports and
     // leaves the file as it is.
@@ -245,8 +248,7 @@ TEST_F(EmulatorHandOffTest, ResultStillPackedIsReportedOnceByTheOuterRun)
 
     EXPECT_EQ(messageTexts(),
               (std::vector<std::string> {std::string("Info: ") + ClickOk,
-                                         std::string("Compressed file detected: ") + StillPacked}));
-    EXPECT_FALSE(fixture.program.UnpackedGuideReady);
+                                         std::string("Compressed file detected: ") + CopyStillPacked}));
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), packed);
     const auto lines = log.linesWithoutTicks();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "xup: cannot unpack this file"), lines.end());

@@ -3,9 +3,14 @@
 #include "packedguideunpacker.h"
 #include "powerpackerguide.h"
 #include "testpacker.h"
+#include "unpackedcopy.h"
 #include "unpacktestsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessarine::unpack {
 namespace {
@@ -67,15 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase {"PackedUnderAGuideName", "notes.guide", "notes_unpacked.guide", true},
         // Only the file part is lower-cased: the folder "My Guides" must still be found.
         NamingCase {"FolderKeepsItsCase", "My Guides/Notes.Guide", "My Guides/notes_unpacked.guide", true},
-        NamingCase {"ReadmeDotPpInAFolder", "manuals/readme.pp", "manuals/_unpacked.guide", false},
-        NamingCase {"ShortPpNameStaysInItsFolder", "manuals/x.pp", "manuals/_unpacked.guide", false},
+        NamingCase {"ReadmeDotPpInAFolder", "manuals/readme.pp", "manuals/readme_unpacked.guide", false},
+        NamingCase {"ShortPpName", "manuals/x.pp", "manuals/x_unpacked.guide", false},
         // The rule would give back the packed file's own path.
         NamingCase {"NameTheRuleCannotChange", "readme", "readme_unpacked.guide", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const char16_t* const Damaged = u"ID [PP20] The packed data is damaged and cannot be unpacked:\n{path}\n";
+
+// What the unpacking could not do reaches the box with its cause; the run ends on the packed file.
 struct BadInputCase {
     const char* name;
     std::string packed;
+    const char16_t* title;
+    // {path} stands for the packed file's path.
+    std::u16string text;
     bool unpackedCopyExpected;
 };
 
@@ -84,29 +95,35 @@ std::vector<BadInputCase> badInputCases()
     const std::string packed = testing::packPowerPacker(testing::sampleGuide());
     std::string hugeSize = packed;
     hugeSize.replace(packed.size() - 4, 3, "\xFF\xFF\xFF");
+    const char16_t* const compressed = u"Compressed file detected";
     return {
-        {"Truncated", packed.substr(0, packed.size() / 2), false},
-        {"SignatureOnly", "PP20", false},
-        {"ClaimsSixteenMegabytes", hugeSize, false},
-        {"ContentIsNotAGuide", testing::packPowerPacker("Just some text.\nNo guide at all.\n"), true},
+        {"Truncated", packed.substr(0, packed.size() / 2), compressed,
+         Text(Damaged) + u"(PowerPacker: the data is damaged)", false},
+        {"SignatureOnly", "PP20", compressed, Text(Damaged) + u"(PowerPacker: the file is shorter than its header)",
+         false},
+        {"ClaimsSixteenMegabytes", hugeSize, compressed, Text(Damaged) + u"(PowerPacker: the data is damaged)", false},
+        {"ContentIsNotAGuide", testing::packPowerPacker("Just some text.\nNo guide at all.\n"), u"Warning!",
+         u"The file appear not to be an Amigaguide file!", true},
     };
 }
 
 class PowerPackerBadInput : public PowerPackerGuideTest,
                             public ::testing::WithParamInterface<BadInputCase> { };
 
-TEST_P(PowerPackerBadInput, IsRefusedByTheIntakeAndLeavesThePackedFileAlone)
+TEST_P(PowerPackerBadInput, IsRefusedWithItsCauseAndLeavesThePackedFileAlone)
 {
     const Text packedPath = fixture.writeGuide("tool.guide.pp", GetParam().packed);
 
     EXPECT_EQ(fixture.convert(packedPath), convert::RunOutcome::Rejected);
 
     ASSERT_EQ(fixture.ui.messages.size(), 1U);
-    EXPECT_EQ(fixture.ui.messages[0].title, u"Warning!");
-    EXPECT_EQ(fixture.ui.messages[0].text, u"The file appear not to be an Amigaguide file!");
-    // GuidePath moves to the unpacked name even when nothing was made there.
-    EXPECT_EQ(convert::toPath(fixture.program.GuidePath), guides() / "tool_unpacked.guide");
+    EXPECT_EQ(fixture.ui.messages[0].title, GetParam().title);
+    Text text = GetParam().text;
+    convert::replaceAll(text, u"{path}", packedPath);
+    EXPECT_EQ(fixture.ui.messages[0].text, text);
     EXPECT_EQ(fs::exists(guides() / "tool_unpacked.guide"), GetParam().unpackedCopyExpected);
+    EXPECT_EQ(convert::toPath(fixture.program.GuidePath),
+              GetParam().unpackedCopyExpected ? guides() / "tool_unpacked.guide" : convert::toPath(packedPath));
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), GetParam().packed);
     EXPECT_FALSE(fs::exists(work() / "tool.guide.pp"));
     EXPECT_FALSE(fs::exists(work() / "tool.guide.pp.unpacked"));
@@ -127,8 +144,11 @@ TEST_F(PowerPackerGuideTest, LeftoversOfAnEarlierUnpackingDoNotPassForAFailedOne
     EXPECT_EQ(fixture.convert(packedPath), convert::RunOutcome::Rejected);
 
     ASSERT_EQ(fixture.ui.messages.size(), 1U);
-    EXPECT_EQ(fixture.ui.messages[0].text, u"The file appear not to be an Amigaguide file!");
-    EXPECT_FALSE(fs::exists(guides() / "notes_unpacked.guide"));
+    EXPECT_TRUE(fixture.ui.messages[0].text.starts_with(u"ID [PP20] The packed data is damaged"));
+    EXPECT_EQ(fixture.program.GuidePath, packedPath);
+    EXPECT_TRUE(fixture.ui.firstPass.empty());
+    // The earlier copy is the user's to keep; the stale tool output is gone.
+    EXPECT_EQ(testing::readBytes(guides() / "notes_unpacked.guide"), earlier);
     EXPECT_FALSE(fs::exists(work() / "notes.guide.unpacked"));
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), damaged);
 }
@@ -145,6 +165,126 @@ TEST_F(PowerPackerGuideTest, PackedXpkContentGoesThroughBothUnpackings)
     EXPECT_EQ(testing::readBytes(guides() / "tool_unpacked_unpacked.guide"), testing::sampleGuide());
     EXPECT_EQ(convert::toUtf8(fixture.ui.progressLabel), "Loading / Verifying XPK compressed [RLEN]");
     EXPECT_TRUE(fixture.ui.messages.empty());
+}
+
+// Where the packed file's folder does not take the copy, it goes to the cache folder.
+struct CopyPlaceCase {
+    const char* name;
+    // Spoils the place next to the packed file in `guides`; false skips the case.
+    std::function<bool(testing::ConversionFixture&, const fs::path& guides)> spoil;
+    bool inCache;
+    // The box when no place takes the copy; {path} stands for the place next to the packed file.
+    const char16_t* message;
+};
+
+class UnpackedCopyPlace : public PowerPackerGuideTest, public ::testing::WithParamInterface<CopyPlaceCase> {
+protected:
+    // The copy's path in the cache for a packed file in `guides`.
+    Text cachedCopy(const fs::path& folder) const
+    {
+        return cacheFolderFor(fixture.program.CacheFolder, convert::fromPath(folder) + u"/") + u"tool_unpacked.guide";
+    }
+};
+
+TEST_P(UnpackedCopyPlace, GoesNextToThePackedFileElseIntoTheCache)
+{
+    const std::string packed = testing::packPowerPacker(testing::sampleGuide());
+    const Text packedPath = fixture.writeGuide("tool.guide.pp", packed);
+    if (!GetParam().spoil(fixture, guides()))
+        GTEST_SKIP() << "permission bits do not stop this user";
+
+    const convert::RunOutcome outcome = fixture.convert(packedPath);
+    fs::permissions(guides(), fs::perms::owner_all);
+
+    if (GetParam().message != nullptr) {
+        EXPECT_EQ(outcome, convert::RunOutcome::Rejected);
+        ASSERT_EQ(fixture.ui.messages.size(), 1U);
+        EXPECT_EQ(fixture.ui.messages[0].title, u"Warning!");
+        Text text = GetParam().message;
+        convert::replaceAll(text, u"{path}", convert::fromPath(guides() / "tool_unpacked.guide"));
+        convert::replaceAll(text, u"{cache}",
+                            cacheFolderFor(fixture.program.CacheFolder, convert::fromPath(guides()) + u"/"));
+        EXPECT_EQ(fixture.ui.messages[0].text, text);
+        EXPECT_EQ(fixture.program.GuidePath, packedPath);
+        return;
+    }
+    ASSERT_EQ(outcome, convert::RunOutcome::Converted);
+    EXPECT_TRUE(fixture.ui.messages.empty());
+    const Text expected
+        = GetParam().inCache ? cachedCopy(guides()) : convert::fromPath(guides() / "tool_unpacked.guide");
+    EXPECT_EQ(fixture.program.GuidePath, expected);
+    EXPECT_EQ(testing::readBytes(convert::toPath(expected)), testing::sampleGuide());
+    EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), packed);
+    if (GetParam().inCache) {
+        // Every level the program made in the cache is the user's alone.
+        const fs::path copyFolder = convert::toPath(expected).parent_path();
+        for (const fs::path& folder : {copyFolder, copyFolder.parent_path(), copyFolder.parent_path().parent_path()}) {
+            struct stat status {};
+            ASSERT_EQ(::stat(folder.c_str(), &status), 0) << folder;
+            EXPECT_EQ(status.st_mode & 0777, 0700U) << folder;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnpackedCopyPlace,
+    ::testing::Values(
+        CopyPlaceCase {"FolderTakesTheCopy", [](testing::ConversionFixture&, const fs::path&) { return true; },
+                       false, nullptr},
+        CopyPlaceCase {"ReadOnlyFolder",
+                       [](testing::ConversionFixture&, const fs::path& guides) {
+                           if (::geteuid() == 0)
+                               return false;
+                           fs::permissions(guides, fs::perms::owner_read | fs::perms::owner_exec);
+                           return true;
+                       },
+                       true, nullptr},
+        // Stops the copy for every user, root included.
+        CopyPlaceCase {"FolderInTheWayOfTheCopy",
+                       [](testing::ConversionFixture&, const fs::path& guides) {
+                           fs::create_directory(guides / "tool_unpacked.guide");
+                           return true;
+                       },
+                       true, nullptr},
+        CopyPlaceCase {"NoPlaceTakesTheCopy",
+                       [](testing::ConversionFixture& fixture, const fs::path& guides) {
+                           fs::create_directory(guides / "tool_unpacked.guide");
+                           testing::writeBytes(fixture.root.path() / "plain", "");
+                           fixture.program.CacheFolder = fixture.root.text() + u"plain/cache/";
+                           return true;
+                       },
+                       false,
+                       u"The unpacked copy cannot be written:\n{path}\n(Is a directory; the cache folder {cache} "
+                       u"cannot be made)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PowerPackerGuideTest, ShortNamesInOneFolderKeepTheirOwnCopies)
+{
+    const std::vector<std::string> names = {"readme.pp", "test_C1.pp", "x.pp"};
+    std::vector<Text> copies;
+    for (const std::string& name : names) {
+        ASSERT_EQ(fixture.convert(fixture.writeGuide(name, testing::packPowerPacker(testing::sampleGuide(name)))),
+                  convert::RunOutcome::Converted);
+        copies.push_back(fixture.program.GuidePath);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(testing::readBytes(convert::toPath(copies[i])), testing::sampleGuide(names[i])) << names[i];
+}
+
+TEST_F(PowerPackerGuideTest, SameNamesFromTwoFoldersKeepTheirOwnCopiesInTheCache)
+{
+    Text copies[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string folder = i == 0 ? "cd one" : "cd two";
+        const Text packedPath = fixture.writeGuide(folder + "/tool.guide.pp",
+                                                   testing::packPowerPacker(testing::sampleGuide(folder)));
+        fs::create_directory(guides() / folder / "tool_unpacked.guide");
+        ASSERT_EQ(fixture.convert(packedPath), convert::RunOutcome::Converted);
+        copies[i] = fixture.program.GuidePath;
+    }
+    EXPECT_NE(copies[0], copies[1]);
+    EXPECT_EQ(testing::readBytes(convert::toPath(copies[0])), testing::sampleGuide("cd one"));
+    EXPECT_EQ(testing::readBytes(convert::toPath(copies[1])), testing::sampleGuide("cd two"));
 }
 
 TEST_F(PowerPackerGuideTest, SecondGuideInTheSameRunUnpacksToo)

@@ -25,13 +25,16 @@ TEST_P(PowerPackerNames, UnpackedCopyIsNamedByTheRule)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PowerPackerNames,
     ::testing::Values(
-        // ".pp" names lose their last nine characters.
+        // ".pp" names lose a ".pp" and then a ".guide" ending, letter case aside, and nothing else:
+        // short names in one folder keep copies of their own.
         NameCase {"/guides/tool.guide.pp", "/guides/tool_unpacked.guide"},
         NameCase {"/guides/Tool.GUIDE.PP", "/guides/Tool_unpacked.guide"},
-        NameCase {"/guides/readme.pp", "/guides/_unpacked.guide"},
-        NameCase {"/guides/my.ppt.guide", "/guides/my._unpacked.guide"},
-        // A file part shorter than nine characters is cut whole; the cut never leaves the folder.
-        NameCase {"/guides/x.pp", "/guides/_unpacked.guide"},
+        NameCase {"/guides/readme.pp", "/guides/readme_unpacked.guide"},
+        NameCase {"/guides/test_C1.pp", "/guides/test_C1_unpacked.guide"},
+        NameCase {"/guides/x.pp", "/guides/x_unpacked.guide"},
+        NameCase {"/guides/my.ppt.guide", "/guides/my.ppt_unpacked.guide"},
+        NameCase {"/guides/notes.pp.txt", "/guides/notes.pp.txt_unpacked.guide"},
+        NameCase {"/guides/guide.pp", "/guides/guide_unpacked.guide"},
         // Other names: the file part lower-cased, every ".guide" replaced; the folder keeps its case.
         NameCase {"/guides/notes.guide", "/guides/notes_unpacked.guide"},
         NameCase {"/Home/Ann/My Guides/Notes.Guide", "/Home/Ann/My Guides/notes_unpacked.guide"},

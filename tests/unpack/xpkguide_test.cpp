@@ -45,7 +45,6 @@ TEST_P(XpkNative, UnpacksWithoutTheEmulatorAndConverts)
     EXPECT_EQ(convert::toUtf8(fixture.ui.progressLabel),
               std::string("Loading / Verifying XPK compressed [") + GetParam().packerId + "]");
     EXPECT_TRUE(fixture.ui.messages.empty());
-    EXPECT_FALSE(fixture.program.UnpackedGuideReady);
     EXPECT_TRUE(log.titles.empty());
     EXPECT_FALSE(fs::exists(work() / "temp.guide.xpk"));
     EXPECT_FALSE(fs::exists(work() / "config.uae"));
@@ -58,16 +57,17 @@ INSTANTIATE_TEST_SUITE_P(Methods, XpkNative,
                          [](const auto& info) { return std::string(info.param.packerId); });
 
 const char* const KickstartMissing = "You did not specifiy a WinUAE .rom Kickstart file!\nDo it on the menu!";
-const char* const StillPacked = "ID [XPK] The file is still compressed with XPK and no unpacker found. "
-                                "Please check/decompress first!";
 const char* const NotAGuide = "The file appear not to be an Amigaguide file!";
+const std::string Damaged = "ID [XPK] The packed data is damaged and cannot be unpacked:\n{path}\n";
 
+// What libancient found reaches the box with its cause; the run ends on the packed file.
 struct BadInputCase {
     const char* name;
     std::string packed;
-    // The messages in order; with no emulator configured, a file libancient refuses goes to the
-    // emulator hand-off, which names the missing Kickstart setting first.
-    std::vector<const char*> messages;
+    // The messages in order, {path} standing for the packed file's path; with no emulator
+    // configured, a file libancient refuses goes to the emulator hand-off, which names the missing
+    // Kickstart setting first.
+    std::vector<std::string> messages;
     bool unpackedCopyExpected;
 };
 
@@ -78,20 +78,32 @@ std::vector<BadInputCase> badInputCases()
     damaged[50] = static_cast<char>(damaged[50] ^ 0x20);
     std::string hugeSize = xpk;
     testing::setXpkHeaderWord(hugeSize, 12, 0xFFFFFFFF);
+    const std::string cut = xpk.substr(0, xpk.size() - 12);
     return {
         // Too short for an XPK header: no unpacker anywhere could use it, so no emulator is tried.
-        {"ShorterThanTwelveBytes", std::string("XPKF\0\0\0\x02NU", 10), {StillPacked}, false},
-        {"TruncatedHeader", xpk.substr(0, 30), {StillPacked}, false},
-        {"DamagedChunk", damaged, {KickstartMissing, StillPacked}, false},
-        {"ClaimsFourGigabytes", hugeSize, {KickstartMissing, StillPacked}, false},
-        {"Truncated", xpk.substr(0, xpk.size() - 12), {KickstartMissing, StillPacked}, false},
+        {"ShorterThanTwelveBytes",
+         std::string("XPKF\0\0\0\x02NU", 10),
+         {Damaged + "(XPK: the file is shorter than the XPK header)"},
+         false},
+        {"TruncatedHeader", xpk.substr(0, 30), {Damaged + "(XPK: the file is shorter than the XPK header)"}, false},
+        {"DamagedChunk", damaged, {KickstartMissing, Damaged + "(XPK: a checksum does not match)"}, false},
+        {"ClaimsFourGigabytes",
+         hugeSize,
+         {KickstartMissing,
+          "ID [XPK] The file is too large to be unpacked:\n{path}\n(XPK: the unpacked size in the header is too large)"},
+         false},
+        {"Truncated",
+         cut,
+         {KickstartMissing, Damaged + "(XPK: the header claims " + std::to_string(xpk.size()) + " bytes, the file has "
+                                + std::to_string(cut.size()) + ")"},
+         false},
         {"ContentIsNotAGuide", testing::packXpk("Plain text.\n", XpkMethod::Rlen), {NotAGuide}, true},
     };
 }
 
 class XpkBadInput : public XpkGuideTest, public ::testing::WithParamInterface<BadInputCase> { };
 
-TEST_P(XpkBadInput, GivesItsMessagesAndLeavesThePackedFileAlone)
+TEST_P(XpkBadInput, GivesItsMessagesWithTheCauseAndLeavesThePackedFileAlone)
 {
     const Text packedPath = fixture.writeGuide("Tool.guide.xpk", GetParam().packed);
 
@@ -100,7 +112,12 @@ TEST_P(XpkBadInput, GivesItsMessagesAndLeavesThePackedFileAlone)
     std::vector<std::string> texts;
     for (const auto& message : fixture.ui.messages)
         texts.push_back(convert::toUtf8(message.text));
-    EXPECT_EQ(texts, std::vector<std::string>(GetParam().messages.begin(), GetParam().messages.end()));
+    std::vector<std::string> expected = GetParam().messages;
+    for (std::string& text : expected) {
+        if (const std::size_t at = text.find("{path}"); at != std::string::npos)
+            text.replace(at, 6, convert::toUtf8(packedPath));
+    }
+    EXPECT_EQ(texts, expected);
     EXPECT_EQ(fs::exists(guides() / "tool_unpacked.guide"), GetParam().unpackedCopyExpected);
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), GetParam().packed);
     EXPECT_TRUE(log.titles.empty());
