@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Retakes the pictures in docs/ under a virtual X server: the viewer on the bundled manual (the
-# README's), the welcome page, the find bar, and the warnings window over a guide with loose ends.
+# README's), the welcome page, the find bar, the warnings window over a guide with loose ends, and
+# the search results for "pdf" with the first hit opened.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target tessarine_screenshot
+cmake --build --preset dev --target tessarine_screenshot tessarine_search_screenshots
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
@@ -44,4 +45,7 @@ cp build/dev/bin/Tessarine.guide "$work/"
 shoot --welcome docs/welcome.png "$work/Tessarine.guide" "$work/Workbench.guide"
 shoot --find page build/dev/bin/Tessarine.guide docs/find.png
 shoot --warnings "$work/Workbench.guide" docs/warnings.png
-echo "docs/screenshot.png, welcome.png, find.png and warnings.png written"
+xvfb-run -a -s '-screen 0 1280x900x24' \
+    build/dev/bin/tessarine_search_screenshots build/dev/bin/Tessarine.guide pdf \
+    docs/search-results.png docs/search-hit.png
+echo "docs/screenshot.png, welcome.png, find.png, warnings.png, search-results.png and search-hit.png written"

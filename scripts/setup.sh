@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
+    poppler-utils
 )
 
 missing=()

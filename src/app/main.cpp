@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "desktop.h"
+#include "launchtiming.h"
 #include "mainwindow.h"
 #include "programinfo.h"
 #include "qtext.h"
@@ -18,6 +19,7 @@
 int main(int argc, char** argv)
 {
     using namespace tessarine;
+    shell::noteLaunchStep("main");
     // Answered before any window or display is needed.
     switch (shell::startRequest(std::vector<std::string>(argv + 1, argv + argc))) {
     case shell::StartRequest::ShowUsage:
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     }
     shell::prepareWebEngineEnvironment();
     QApplication application(argc, argv);
+    shell::noteLaunchStep("application");
     QApplication::setApplicationName(shell::toQString(convert::ApplicationName));
     // The installed launcher names the window for the desktop (its icon in the task bar, on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("tessarine"));
@@ -60,15 +63,15 @@ int main(int argc, char** argv)
     shell::prepareProgramState(program, shell::platformStartupFolders());
 
     shell::QtDesktop desktop;
-    // The window is built without a guide: it opens one once it listens for later starts, so a guide
-    // handed over while the first converts is not lost.
-    const auto window = shell::startViewer(program, guideState, desktop, {});
+    // The guide converts while the window and its web engine are being built; a guide handed over
+    // meanwhile waits until that run has ended.
+    const auto window = shell::startViewer(program, guideState, desktop, arguments);
+    QObject::connect(window.get(), &shell::MainWindow::pageArrivalHandled, window.get(),
+        [] { shell::noteLaunchStep("page arrived"); });
     QObject::connect(window.get(), &shell::MainWindow::exitFinished, &application, &QApplication::quit,
         Qt::QueuedConnection);
     QObject::connect(&instance, &shell::SingleInstance::guideHandedOver, window.get(),
         &shell::MainWindow::openHandedOverGuide);
     instance.serve();
-    if (!arguments.isEmpty())
-        window->openGuideFromCommandLine(arguments.first());
     return QApplication::exec();
 }

@@ -84,16 +84,19 @@ Options:
                          "Save as single textfile..." does, to
                          DIR/NAME_HTML/GUIDEFILE.txt (e.g. Manual.guide.txt)
       --search WORD      search each converted guide for WORD, as the
-                         viewer's search box does, and write the results
+                         viewer's search box does: in the text a reader
+                         sees (button labels too, markup never), in any
+                         letter case, also inside words. Writes the results
                          page DIR/Tessarine_search.html with guide.css next
                          to it; with more than one guide, each guide's page
                          is DIR/NAME_HTML_search.html. A guide without hits
                          writes no page and prints the viewer's message
                          "Info: No hits for the word: ..." to stderr; that
                          is no error
-      --exact            with --search: find WORD only where a blank
-                         stands on each side of it, as the viewer's
-                         "Exact" box does
+      --exact            with --search: find WORD only as a whole word,
+                         with its letter case as typed ("Disk" finds
+                         "Disk," but not "Disks" or "disk"), as the
+                         viewer's "Exact" box does
   -h, --help             show this text
 
 Messages the viewer would show in a box are printed to stderr as

@@ -8,6 +8,7 @@
 #include "linereader.h"
 #include "macros.h"
 #include "pageformat.h"
+#include "pagesetstaging.h"
 #include "pagewriter.h"
 #include "pagesetstamp.h"
 #include "paths.h"
@@ -85,10 +86,11 @@ std::optional<Error> copyStylesheet(const Text& from, const Text& to)
     return Error { ErrorCode::CannotWrite, error.message(), target };
 }
 
-std::optional<Error> preparePageSetFolder(RunContext& run)
+std::optional<Error> preparePageSetFolder(RunContext& run, const PageSetStaging& staging)
 {
     GuideState& guide = run.guide;
-    guide.pageSetFolder = pageSetFolderFor(run.program, guide.PageSetFolderName);
+    guide.pageSetFolder
+        = staging.folder().empty() ? pageSetFolderFor(run.program, guide.PageSetFolderName) : staging.folder();
     const fs::path folder = toPath(guide.pageSetFolder);
     if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
         return Error { ErrorCode::CannotWrite, systemErrorText(errno), folder };
@@ -115,7 +117,11 @@ std::optional<Error> runMainPass(RunContext& run)
         if (isMacroLine(line))
             readMacroLine(run, line);
         // A node whose end line is missing ends where the next node starts.
-        while (isNodeLine(line) && writeNodePage(run, guide, pages, line) == NodePageEnd::NextNode) { }
+        if (isNodeLine(line)) {
+            while (isNodeLine(line) && writeNodePage(run, guide, pages, line) == NodePageEnd::NextNode) { }
+            if (run.ui.stopRequested())
+                break;
+        }
         examineGuideLine(run, line);
     } while (!guide.atEnd());
     pages.wait();
@@ -159,8 +165,12 @@ RunResult ConvertGuide(RunContext& run)
     run.ui.progressStart(u"Loading " + program.SourceLabel, guide.NodeCount());
 
     guide.PageSetFolderName = choosePageSetFolderName(program, program.GuidePath);
-    clearOldPages(program, guide.PageSetFolderName);
-    std::optional<Error> failure = preparePageSetFolder(run);
+    const Text pageSetFolder = pageSetFolderFor(program, guide.PageSetFolderName);
+    PageSetStaging staging;
+    const bool staged = run.stagePageSet && staging.begin(pageSetFolder);
+    if (!staged)
+        clearOldPages(program, guide.PageSetFolderName);
+    std::optional<Error> failure = preparePageSetFolder(run, staging);
     if (!failure)
         failure = runMainPass(run);
     if (failure) {
@@ -168,15 +178,34 @@ RunResult ConvertGuide(RunContext& run)
         run.ui.progressClose();
         return { RunOutcome::WriteFailed, std::move(failure) };
     }
+    if (run.ui.stopRequested())
+        return { RunOutcome::Stopped, std::nullopt };
     finishFirstPass(run);
+    if (run.ui.stopRequested())
+        return { RunOutcome::Stopped, std::nullopt };
 
     IndexPageBuilder index(run);
     failure = runResolutionPass(run, [&](Text line) { index.addLine(std::move(line)); });
     std::optional<Error> indexFailure = index.finish();
     if (!failure)
         failure = std::move(indexFailure);
+    if (run.ui.stopRequested())
+        return { RunOutcome::Stopped, std::nullopt };
     if (!failure)
         writePageSetStamp(guide.pageSetFolder, stampOfRun(program, guide, true));
+
+    // Staged pages are put in place even when a later pass could not write everything, as pages
+    // written in place would be: the failure is reported either way.
+    if (staged) {
+        if (!staging.commit())
+            return { RunOutcome::WriteFailed,
+                Error { ErrorCode::CannotWrite, "the converted pages could not be put in its place",
+                    toPath(pageSetFolder) } };
+        guide.pageSetFolder = pageSetFolder;
+        // The folder beside the program is cleared even when the pages went to the work folder.
+        if (withTrailingSlash(pageSetFolder) != withTrailingSlash(program.ProgramFolder) + guide.PageSetFolderName + u'/')
+            clearOldPages(program, guide.PageSetFolderName);
+    }
 
     run.ui.conversionFinished();
     if (failure)

@@ -17,6 +17,10 @@ struct RunContext {
     GuideState& guide;
     UserInterface& ui;
     GuideUnpacker* unpacker = nullptr;
+    // Write the pages beside the PageSet folder and put them in place only when the run ends well
+    // (see pagesetstaging.h): for a viewer that shows the last guide while the next one converts and
+    // lets the user stop the run.
+    bool stagePageSet = false;
 };
 
 enum class RunOutcome {
@@ -24,6 +28,7 @@ enum class RunOutcome {
     NoFileChosen, // the file dialog was cancelled; GuidePath is ""
     Rejected,     // the intake refused the file and told the user why
     WriteFailed,  // the PageSet could not be written whole; nothing has told the user yet
+    Stopped,      // the user interface asked to stop; a staged PageSet was not put in place
 };
 
 struct RunResult {
@@ -38,7 +43,8 @@ struct RunResult {
 // A PageSet that cannot be written is not: the run returns the first failure for the caller to
 // report once. When the PageSet folder cannot be made or a page cannot be written, the run ends
 // after the main pass, before the first pass is finished (the viewer is not pointed at the guide);
-// a failure of the later passes (line anchors, the index page) ends it as usual.
+// a failure of the later passes (line anchors, the index page) ends it as usual. The run asks run.ui
+// whether to stop after each page of the main pass and between its passes.
 [[nodiscard]] RunResult ConvertGuide(RunContext& run);
 
 } // namespace tessarine::convert

@@ -37,6 +37,10 @@ public:
     virtual void progressSetValue(std::int32_t /*value*/) {}
     virtual void progressClose() {}
 
+    // Whether the user asked to stop the conversion. The run asks between pages and passes; it may
+    // be called from the thread the conversion runs on.
+    virtual bool stopRequested() { return false; }
+
     // A guide passed the intake: the viewer enables its controls and empties the history window.
     virtual void conversionAccepted() {}
     // The first pass is over; the viewer shows the first page and fills its status bar.

@@ -8,7 +8,9 @@
 #include "paths.h"
 #include "pagebytes.h"
 #include "programinfo.h"
+#include "readertext.h"
 #include "searchpage.h"
+#include "termmatcher.h"
 
 #include <algorithm>
 #include <atomic>
@@ -46,21 +48,11 @@ struct PageHits {
 // decoded.
 class PageScanner {
 public:
-    explicit PageScanner(TextView SearchTerm)
-        : m_term(pagebytes::encodeExactly(convert::toLower(SearchTerm)))
+    PageScanner(TextView SearchTerm, bool exact)
+        : m_matcher(SearchTerm, exact)
         , m_startMarker(convert::encodeCp1252(page::StartDataMarker))
         , m_endMarker(convert::encodeCp1252(page::EndDataMarker))
     {
-        // A term with a character no page can hold, or an empty one, occurs in no line.
-        if (m_term && m_term->empty())
-            m_term.reset();
-        if (m_term) {
-            for (int byte = 0; byte < 256; ++byte) {
-                if (pagebytes::lowerByte(static_cast<unsigned char>(byte))
-                    == static_cast<unsigned char>((*m_term)[0]))
-                    m_firstBytes.push_back(static_cast<char>(byte));
-            }
-        }
     }
 
     // Every hit is counted; the first `keepAtMost` are decoded and kept.
@@ -83,82 +75,40 @@ private:
         // The data flag and the title start afresh on each page, so a page cut short (no end marker)
         // cannot turn the head of the next page into hits or lend it its title.
         bool inData = false;
+        std::int32_t lineNumber = 0;
         Text title;
         do {
             m_reader.readBytes(m_line);
-            std::string_view cleaned = m_line;
-            if (m_line.find('<') != std::string::npos) {
-                cleanUpSearchTags(m_line, m_cleaned);
-                cleaned = m_cleaned;
+            if (!inData) {
+                if (m_line.starts_with("<title>")) {
+                    cleanUpSearchTags(m_line, m_cleaned);
+                    title = titleFromLine(convert::decodeCp1252(m_cleaned));
+                }
+                inData = m_line == m_startMarker;
+                continue;
             }
-            if (cleaned.starts_with("<title>"))
-                title = titleFromLine(convert::decodeCp1252(cleaned));
-            if (cleaned == m_startMarker) {
-                inData = true;
-            } else if (cleaned == m_endMarker) {
+            if (m_line == m_endMarker)
                 return;
-            } else if (inData && m_term && holdsTerm(cleaned)) {
-                ++found.hitCount;
-                if (found.hits.size() == keepAtMost)
-                    continue;
-                const Text line = convert::decodeCp1252(cleaned);
-                found.hits.push_back({pagePath, Text(convert::trimBlanks(line)), title});
-            }
+            ++lineNumber;
+            if (!m_matcher.canMatch())
+                continue;
+            const std::string_view seen = readerText(m_line, m_readerText);
+            if (!m_matcher.holds(seen))
+                continue;
+            ++found.hitCount;
+            if (found.hits.size() == keepAtMost)
+                continue;
+            const Text line = convert::decodeCp1252(seen);
+            found.hits.push_back({pagePath, Text(convert::trimBlanks(line)), title, lineNumber});
         } while (!m_reader.atEnd());
     }
 
-private:
-    // Compares ignoring case without lowering the line: each byte whose lower case is the term's
-    // first byte is looked for with memchr, and only there is the rest compared. A line built to make
-    // those comparisons long (many near-misses of a long term) is lowered and searched with memmem
-    // instead, which takes linear time.
-    bool holdsTerm(std::string_view line)
-    {
-        const std::string& term = *m_term;
-        if (line.size() < term.size())
-            return false;
-        const std::size_t lastStart = line.size() - term.size();
-        std::size_t budget = 4 * line.size() + 64;
-        for (const char first : m_firstBytes) {
-            for (std::size_t at = line.find(first); at != std::string_view::npos && at <= lastStart;
-                 at = line.find(first, at + 1)) {
-                const std::size_t matched = matchedLength(line, at);
-                if (matched == term.size())
-                    return true;
-                if (matched >= budget)
-                    return holdsTermLowered(line);
-                budget -= matched;
-            }
-        }
-        return false;
-    }
-
-    // How many bytes of the term match, ignoring case, at `at`.
-    [[nodiscard]] std::size_t matchedLength(std::string_view line, std::size_t at) const
-    {
-        const std::string& term = *m_term;
-        std::size_t i = 1;
-        while (i < term.size()
-               && pagebytes::lowerByte(static_cast<unsigned char>(line[at + i]))
-                   == static_cast<unsigned char>(term[i]))
-            ++i;
-        return i;
-    }
-
-    bool holdsTermLowered(std::string_view line)
-    {
-        m_lowered.assign(line);
-        pagebytes::lowerInPlace(m_lowered);
-        return ::memmem(m_lowered.data(), m_lowered.size(), m_term->data(), m_term->size()) != nullptr;
-    }
-
-    std::optional<std::string> m_term;
-    std::string m_firstBytes;
+    TermMatcher m_matcher;
     const std::string m_startMarker;
     const std::string m_endMarker;
     std::string m_line;
     std::string m_cleaned;
-    std::string m_lowered;
+    std::string m_readerText;
     convert::LineReader m_reader;
 };
 
@@ -208,7 +158,7 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
     const auto scanPage = [&](std::size_t i, PageScanner& scanner, PageHits& found) {
         scanner.scan(pagePathOf(i), listFull.load(std::memory_order_relaxed) ? 0 : kHitsKeptAhead, found);
     };
-    PageScanner rescanner(request.SearchTerm);
+    PageScanner rescanner(request.SearchTerm, request.exact);
     const auto listPage = [&](std::size_t i, PageHits& found) {
         const auto room = static_cast<std::size_t>(SearchHitList::kSlots - hits.count());
         if (!found.unreadable && found.hits.size() < static_cast<std::size_t>(found.hitCount) && found.hits.size() < room)
@@ -230,7 +180,7 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
     };
     const auto pageCount = static_cast<std::size_t>(std::max(guide.PageCount, 0));
     convert::forEachInOrderOnTwoThreads<PageHits>(
-        pageCount, [&] { return PageScanner(request.SearchTerm); }, scanPage, listPage);
+        pageCount, [&] { return PageScanner(request.SearchTerm, request.exact); }, scanPage, listPage);
 
     if (outcome.hitCount == 0) {
         Text text = u"No hits for the word: " + request.SearchTerm;

@@ -22,8 +22,10 @@ Text prepareSearchTerm(TextView boxText, bool exact);
 
 struct SearchHit {
     Text pagePath; // PageSet folder + "/" + page file name
-    Text line;     // the line after the tag clean-up, blanks trimmed
+    Text line;     // the text a reader sees of the line (see readertext.h), blanks trimmed
     Text title;    // the page's title as read from its title line
+    // The line's place among the page's body lines, counted from 1 after the start-of-data marker.
+    std::int32_t lineNumber = 0;
 };
 
 // The hits of the last search, slots 0 to 50000. When it is full, further hits are counted but not
@@ -67,9 +69,10 @@ struct SearchOutcome {
 Text searchPagePath(const convert::ProgramState& program);
 
 // Searches pages 1 to PageCount of guide.pageSetFolder and writes the SearchPage, with the stylesheet
-// DataFolder + "guide.css" inlined and copied next to it. A line is a hit when it holds the term,
-// ignoring case; a line is one hit however often the term occurs. Only the lines between a page's data
-// markers are tested.
+// DataFolder + "guide.css" inlined and copied next to it. Only the lines between a page's data markers
+// are tested, and of each only the text a reader sees (see readertext.h): button labels are searched,
+// markup never. A line is a hit when that text holds the term as TermMatcher finds it (plain: in any
+// letter case; Exact: a whole word, case kept); a line is one hit however often the term occurs.
 //
 // A page that cannot be read is skipped and counted. Hits beyond the SearchHitList's slots are
 // counted, not listed. Both, and a stylesheet that cannot be read, are named in the summary line at the

@@ -1,5 +1,6 @@
 #include "searchpage.h"
 
+#include "cp1252.h"
 #include "linereader.h"
 #include "linewriter.h"
 #include "pageformat.h"
@@ -11,19 +12,6 @@ namespace {
 
 using convert::Text;
 using convert::TextView;
-
-constexpr TextView kMarkOpen = u"<font color=\"yellow\">";
-constexpr TextView kMarkClose = u"</font>";
-
-Text marked(TextView term)
-{
-    return Text(kMarkOpen) + Text(term) + Text(kMarkClose);
-}
-
-Text lowered(TextView text)
-{
-    return convert::toLower(text);
-}
 
 // "N pages" with the noun in the singular for one.
 Text pagesText(std::int64_t count)
@@ -49,37 +37,50 @@ Text problemNotes(const SearchOutcome& outcome)
     return notes;
 }
 
-bool isUnreservedInLink(unsigned char byte)
+// UTF-8, every byte other than ASCII letters, digits and `kept` percent-encoded.
+Text percentEncoded(TextView text, std::string_view kept = "-._~")
 {
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9'))
-        return true;
-    constexpr std::string_view kKept = "/-._~!$()*+,;=:@";
-    return kKept.find(static_cast<char>(byte)) != std::string_view::npos;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    Text encoded;
+    for (const char byte : convert::toUtf8(text)) {
+        const auto unit = static_cast<unsigned char>(byte);
+        if ((unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9')
+            || kept.find(static_cast<char>(unit)) != std::string_view::npos) {
+            encoded.push_back(unit);
+            continue;
+        }
+        encoded.push_back(u'%');
+        encoded.push_back(static_cast<char16_t>(kHex[unit >> 4]));
+        encoded.push_back(static_cast<char16_t>(kHex[unit & 0x0F]));
+    }
+    return encoded;
 }
 
 } // namespace
 
+Text highlightHitLine(TextView line, const TermMatcher& matcher)
+{
+    const std::string bytes = convert::encodeCp1252(line);
+    Text highlighted;
+    highlighted.reserve(line.size() + 64);
+    std::size_t done = 0;
+    // The page bytes stand one for one for the line's characters, so the spans fit the line.
+    for (const MatchSpan& span : matcher.matches(bytes)) {
+        highlighted += htmlText(line.substr(done, span.start - done));
+        highlighted += u"<mark style=\"";
+        highlighted += HitMarkStyle;
+        highlighted += u"\">";
+        highlighted += htmlText(line.substr(span.start, span.length));
+        highlighted += u"</mark>";
+        done = span.start + span.length;
+    }
+    highlighted += htmlText(line.substr(done));
+    return highlighted;
+}
+
 Text highlightHitLine(TextView line, TextView SearchTerm, bool exact)
 {
-    Text highlighted = lowered(line);
-    if (SearchTerm.empty())
-        return highlighted;
-    const Text term(convert::trimBlanks(SearchTerm));
-    const auto n = static_cast<std::int64_t>(SearchTerm.size());
-    if (exact)
-        convert::replaceAll(highlighted, u" " + term + u" ", u" " + marked(term) + u" ");
-    else
-        convert::replaceAll(highlighted, term, marked(term));
-    // At the very start or end of the line the word has no blank on its outer side.
-    if (convert::left(highlighted, n - 1) == SearchTerm.substr(1)) {
-        highlighted = lowered(highlighted);
-        convert::replaceAll(highlighted, term + u" ", marked(term) + u" ");
-    }
-    if (convert::right(highlighted, n - 1) == SearchTerm.substr(0, SearchTerm.size() - 1)) {
-        highlighted = lowered(highlighted);
-        convert::replaceAll(highlighted, u" " + term, u" " + marked(term));
-    }
-    return highlighted;
+    return highlightHitLine(line, TermMatcher(SearchTerm, exact));
 }
 
 Text nodeTitleOfHit(TextView title, TextView guideFileName)
@@ -96,19 +97,14 @@ Text nodeTitleOfHit(TextView title, TextView guideFileName)
 
 Text pageLinkTarget(TextView pagePath)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    Text target;
-    for (const char byte : convert::toUtf8(pagePath)) {
-        const auto unit = static_cast<unsigned char>(byte);
-        if (isUnreservedInLink(unit)) {
-            target.push_back(unit);
-            continue;
-        }
-        target.push_back(u'%');
-        target.push_back(static_cast<char16_t>(kHex[unit >> 4]));
-        target.push_back(static_cast<char16_t>(kHex[unit & 0x0F]));
-    }
-    return target;
+    return percentEncoded(pagePath, "/-._~!$()*+,;=:@");
+}
+
+Text hitQuery(std::int32_t lineNumber, TextView SearchTerm, bool exact)
+{
+    const TextView term = exact ? convert::trimBlanks(SearchTerm) : SearchTerm;
+    return u"?" + Text(HitLineKey) + u"=" + convert::decimal(lineNumber) + u"&" + Text(HitTermKey) + u"="
+        + percentEncoded(term) + u"&" + Text(HitExactKey) + u"=" + (exact ? u"1" : u"0");
 }
 
 Text htmlText(TextView text)
@@ -172,20 +168,22 @@ bool writeSearchPage(const convert::ProgramState& program, TextView pageFolder, 
                      + convert::decimal(outcome.hitCount) + u" hits in " + convert::decimal(elapsed.count())
                      + u"ms" + problemNotes(outcome) + u" </i><br><hr width=\"99%\" noshade><br>");
 
-    // Hits come page by page; the lines naming the page are made once per page.
+    // Hits come page by page; what names the page is made once per page.
     const SearchHit* linesOf = nullptr;
-    Text linkLine;
+    Text linkTarget;
+    Text nodeTitle;
     Text fileLine;
+    const TermMatcher matcher(content.SearchTerm, content.exact);
     for (const SearchHit& hit : content.hits.hits()) {
         if (linesOf == nullptr || linesOf->pagePath != hit.pagePath || linesOf->title != hit.title) {
             linesOf = &hit;
-            linkLine = u"<b><a href='" + pageLinkTarget(hit.pagePath) + u"'>"
-                + nodeTitleOfHit(hit.title, content.guideFileName) + u"</a></b>";
+            linkTarget = pageLinkTarget(hit.pagePath);
+            nodeTitle = nodeTitleOfHit(hit.title, content.guideFileName);
             fileLine = u"<font color=\"#666666\"> - in file '" + htmlText(hit.pagePath) + u"'</font>";
         }
-        writer.writeLine(linkLine);
-        writer.writeLine(u"<i><b>" + highlightHitLine(hit.line, content.SearchTerm, content.exact)
-                         + u"</i></b>");
+        writer.writeLine(u"<b><a href='" + linkTarget + hitQuery(hit.lineNumber, content.SearchTerm, content.exact)
+                         + u"'>" + nodeTitle + u"</a></b>");
+        writer.writeLine(u"<i><b>" + highlightHitLine(hit.line, matcher) + u"</i></b>");
         writer.writeLine(fileLine);
         writer.writeLine(u"<br>");
         writer.writeLine(u"<br>");

@@ -1,17 +1,30 @@
 #pragma once
 
 #include "search.h"
+#include "termmatcher.h"
 
 #include <chrono>
 
 // The SearchPage: a head with the stylesheet inlined, a summary line, and five lines per hit.
 namespace tessarine::searchexport {
 
-// The hit line as the SearchPage shows it: lower-cased, with the term in a yellow font. With Exact on,
-// only a term with a blank on each side is marked, and at the start and the end of the line a term
-// with a blank on its inner side. A term typed with capitals under Exact is not marked, since the
-// line is lowered and the term is not.
+// The style of a marked hit, in the SearchPage and in a page opened from it: dark text on amber, which
+// reads well on the pages' light background and on their buttons alike.
+inline constexpr TextView HitMarkStyle = u"background-color:#ffc940;color:#000000";
+
+// The hit line as the SearchPage shows it: HTML text, each match of the term (as TermMatcher finds
+// them) in a <mark> of HitMarkStyle. The line keeps its letter case.
+Text highlightHitLine(TextView line, const TermMatcher& matcher);
 Text highlightHitLine(TextView line, TextView SearchTerm, bool exact);
+
+// The keys of the query a hit's link adds to its page's address: the viewer opens the page at that
+// body line (SearchHit::lineNumber) and marks the term there; a browser ignores the query.
+inline constexpr TextView HitLineKey = u"line";
+inline constexpr TextView HitTermKey = u"term";
+inline constexpr TextView HitExactKey = u"exact";
+
+// "?line=N&term=T&exact=0|1", the term (its blanks trimmed under Exact) percent-encoded as UTF-8.
+Text hitQuery(std::int32_t lineNumber, TextView SearchTerm, bool exact);
 
 // The link text of a hit: its page title without the leading guide file name and the " - " after it,
 // blanks trimmed.

@@ -1,6 +1,11 @@
 #include "desktop.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -41,6 +46,30 @@ bool QtDesktop::choosePrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<PrintScope> QtDesktop::choosePrintScope(QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("printScopeDialog"));
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("What do you want to print?"), &dialog));
+    auto* currentPage = new QRadioButton(QStringLiteral("Current page"), &dialog);
+    currentPage->setObjectName(QStringLiteral("currentPageChoice"));
+    currentPage->setChecked(true);
+    layout->addWidget(currentPage);
+    auto* wholeGuide = new QRadioButton(QStringLiteral("Whole guide"), &dialog);
+    wholeGuide->setObjectName(QStringLiteral("wholeGuideChoice"));
+    wholeGuide->setToolTip(QStringLiteral("Every page of the guide as plain text, exported first"));
+    layout->addWidget(wholeGuide);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return wholeGuide->isChecked() ? PrintScope::WholeGuide : PrintScope::CurrentPage;
 }
 
 } // namespace tessarine::shell

@@ -2,11 +2,15 @@
 
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 class QPrinter;
 class QWidget;
 
 namespace tessarine::shell {
+
+// What "Print..." prints: the page shown, or the whole guide as text (through its print page).
+enum class PrintScope { CurrentPage, WholeGuide };
 
 // Everything the viewer asks of the desktop that waits for the user or leaves the program: message
 // boxes, the open-file dialog, and handing an address or a document to the desktop's default
@@ -34,6 +38,8 @@ public:
     // The print dialog for a page that asked to be printed; false when cancelled. On true the printer
     // is set up as the user chose and the page is printed on it.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    // Asks what to print; nullopt when cancelled.
+    virtual std::optional<PrintScope> choosePrintScope(QWidget* parent) = 0;
 };
 
 // The desktop itself: QMessageBox, QFileDialog, QDesktopServices, QPrintDialog.
@@ -46,6 +52,7 @@ public:
     void openExternally(const QUrl& url) override;
     bool openDocument(const QString& path) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    std::optional<PrintScope> choosePrintScope(QWidget* parent) override;
 };
 
 } // namespace tessarine::shell

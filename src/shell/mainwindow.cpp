@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "addresses.h"
+#include "backgroundconversion.h"
 #include "configfile.h"
 #include "conversionrun.h"
 #include "desktop.h"
@@ -9,10 +10,15 @@
 #include "findbar.h"
 #include "fonts.h"
 #include "historywindow.h"
+#include "hithighlighter.h"
 #include "infoboxes.h"
+#include "inputblocker.h"
+#include "launchtiming.h"
+#include "pageprinter.h"
 #include "pagesetstamp.h"
 #include "paths.h"
 #include "platformfolders.h"
+#include "progresswindow.h"
 #include "programinfo.h"
 #include "qtext.h"
 #include "recentguidesmenu.h"
@@ -31,6 +37,7 @@
 #ifdef TESSARINE_HAVE_UNPACK
 #include "packedguideunpacker.h"
 #include "shellunpacklog.h"
+#include "workerunpacklog.h"
 #endif
 
 #include <QAction>
@@ -48,6 +55,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -188,8 +196,8 @@ namespace {
 
 } // namespace
 
-MainWindow::MainWindow(
-    convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop, QWidget* parent)
+MainWindow::MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
+    const QString& guideToOpen, QWidget* parent)
     : QMainWindow(parent)
     , m_program(program)
     , m_guide(guide)
@@ -203,6 +211,8 @@ MainWindow::MainWindow(
     m_searchExport
         = std::make_unique<SearchExportActions>(program, guide, *this, *m_userInterface, desktop);
     m_unpacker = createGuideUnpacker();
+    m_conversion = new BackgroundConversion(*m_userInterface, m_unpacker.get(), this);
+    connect(m_conversion, &BackgroundConversion::finished, this, &MainWindow::takeConversionResult);
 
     createActions();
     createMenus();
@@ -213,21 +223,38 @@ MainWindow::MainWindow(
     setCentralWidget(m_area);
     createToolRow(m_area);
     createStatusBar();
-    createWebView(m_area);
-    updateActions();
 
     m_historyWindow = new HistoryWindow(this);
     connect(m_historyWindow, &HistoryWindow::lineClicked, this, &MainWindow::historyLineClicked);
     connect(m_historyWindow, &HistoryWindow::closedByWindowSystem, this,
         [this] { m_historyAction->setChecked(false); });
 
-    placeWindow();
-    // Extra mouse buttons and dropped files count in every window of the program.
+    m_inputBlocker = new InputBlocker(this);
+    ProgressWindow& progress = m_userInterface->progressWindow();
+    m_inputBlocker->letThrough(&progress);
+    connect(&progress, &ProgressWindow::cancelRequested, this, &MainWindow::stopConversion);
+#ifdef TESSARINE_HAVE_UNPACK
+    m_inputBlocker->letThrough(m_unpackLog->window());
+#endif
+
+    // Extra mouse buttons and dropped files count in every window of the program. Installed before
+    // a conversion installs the input blocker, which must see the user's input first.
     qApp->installEventFilter(this);
+
+    // The web engine takes the longest to start, and the guide converts on a thread of its own
+    // meanwhile; the page is shown once both are ready.
+    if (!guideToOpen.isNull())
+        openGuideFromCommandLine(guideToOpen);
+    createWebView(m_area);
+    updateActions();
+    placeWindow();
 }
 
 MainWindow::~MainWindow()
 {
+    // A run still going stops before what it uses goes.
+    delete m_conversion;
+    m_conversion = nullptr;
     qApp->removeEventFilter(this);
     if (m_warningsWindow)
         delete m_warningsWindow.data();
@@ -258,7 +285,8 @@ std::unique_ptr<convert::GuideUnpacker> MainWindow::createGuideUnpacker()
 {
 #ifdef TESSARINE_HAVE_UNPACK
     m_unpackLog = new ShellUnpackLog(this);
-    return std::make_unique<unpack::PackedGuideUnpacker>(*m_unpackLog);
+    m_workerUnpackLog = std::make_unique<WorkerUnpackLog>(*m_unpackLog, this);
+    return std::make_unique<unpack::PackedGuideUnpacker>(*m_workerUnpackLog);
 #else
     // Without unpacking, packed guides get the intake's "Compressed file detected" message.
     return nullptr;
@@ -283,8 +311,8 @@ void MainWindow::createActions()
     explain(m_openAction, QStringLiteral("Choose a guide file and show it"));
     m_saveTextAction = makeAction(QStringLiteral("saveTextAction"),
         QStringLiteral("Save as single textfile..."), [this] { m_searchExport->exportGuide(0); });
-    m_printAction = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."),
-        [this] { m_searchExport->exportGuide(1); });
+    m_printAction
+        = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."), &MainWindow::printCommand);
     m_printAction->setShortcut(QKeySequence::Print);
     m_quitAction = makeAction(QStringLiteral("quitAction"), QStringLiteral("Quit"), &MainWindow::quit);
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -524,9 +552,24 @@ void MainWindow::createWebView(QWidget* area)
         m_view->setFocus();
     });
 
+    m_hitHighlighter = new HitHighlighter(m_page, this);
+    m_pagePrinter = new PagePrinter(m_view, this);
+    connect(m_pagePrinter, &PagePrinter::finished, this, [this](bool success, const QString& target) {
+        if (!success)
+            m_desktop.showMessage(
+                this, QStringLiteral("Error!"), QStringLiteral("The page could not be printed to:\n") + target);
+        emit printFinished(success, target);
+    });
+    // Queued: the page is still deciding on the link when it reports it.
+    connect(m_page, &WebPage::localPageWithQueryRequested, this, &MainWindow::openSearchHit, Qt::QueuedConnection);
+
     m_currentAddress = QStringLiteral("about:blank");
     m_lastViewUrl = QUrl(m_currentAddress);
-    m_view->setUrl(m_lastViewUrl);
+    // A guide converted while the engine started goes straight to its first page; otherwise a blank
+    // page has the engine start its page process meanwhile.
+    if (!m_conversion->endIfDone())
+        m_view->setUrl(m_lastViewUrl);
+    noteLaunchStep("web view made");
 }
 
 void MainWindow::placeWindow()
@@ -546,6 +589,9 @@ void MainWindow::layOutArea()
     const int width = m_area->width();
     const int toolRowHeight = m_toolRow->heightForWidth(width);
     m_toolRow->setGeometry(0, 0, width, toolRowHeight);
+    // The web view comes last while the window is built (see the constructor).
+    if (m_view == nullptr)
+        return;
     const int top = toolRowHeight + WebViewGap;
     // The find bar takes its room from the page, between the page and the status bar.
     const int findBarHeight = m_findBar->isHidden() ? 0 : m_findBar->sizeHint().height();
@@ -612,6 +658,8 @@ QString MainWindow::pageSetFolderPath() const
 
 void MainWindow::updateAllowedFolders()
 {
+    if (m_page == nullptr)
+        return;
     QStringList folders { toQString(m_program.WorkFolder) };
     if (!m_guide.PageSetFolderName.empty()) {
         folders.append(
@@ -625,34 +673,35 @@ void MainWindow::updateAllowedFolders()
 
 void MainWindow::openGuideFromCommandLine(const QString& path)
 {
-    // Events handled during a run (the progress window's repaints, the emulator's wait) never start
-    // a second run over the same state.
-    if (m_converting)
+    // One run at a time; a hand-over that comes meanwhile waits (openHandedOverGuides).
+    if (isConverting())
         return;
     // The run keeps the path as given; an absolute one keeps the last-used folder meaningful.
-    m_program.GuidePath = toText(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
-    m_program.pathFromCommandLine = true;
-    runConversion();
+    convert::ProgramState run = m_program;
+    run.GuidePath = toText(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
+    run.pathFromCommandLine = true;
+    runConversion(run, AfterConversion());
 }
 
 bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 {
-    if (urls.isEmpty() || m_converting)
+    if (urls.isEmpty() || isConverting())
         return false;
     const QString name = urls.first().toLocalFile();
     if (name.isEmpty() || !(isGuideExtension(name) || startsLikeAGuide(name)))
         return false;
-    m_program.GuidePath = toText(name);
-    m_program.pathFromDrop = true;
-    runConversion();
+    convert::ProgramState run = m_program;
+    run.GuidePath = toText(name);
+    run.pathFromDrop = true;
+    runConversion(run, AfterConversion());
     return true;
 }
 
 void MainWindow::openWithDialog()
 {
-    if (m_converting)
+    if (isConverting())
         return;
-    runConversion();
+    runConversion(m_program, AfterConversion());
 }
 
 void MainWindow::openHandedOverGuide(const QString& path)
@@ -676,7 +725,7 @@ void MainWindow::openHandedOverGuides()
 {
     // A hand-over arrives through the event loop, which also turns under a conversion's progress
     // window and under every box that waits for the user; the guide opens once they are done.
-    if (m_converting || QApplication::activeModalWidget() != nullptr) {
+    if (isConverting() || QApplication::activeModalWidget() != nullptr) {
         if (!m_handOverRetryPending) {
             m_handOverRetryPending = true;
             QTimer::singleShot(250, this, [this] {
@@ -692,7 +741,7 @@ void MainWindow::openHandedOverGuides()
 
 void MainWindow::followExternalLink(const QString& alertMessage, const QString& label)
 {
-    if (m_converting || m_program.GuidePath.empty())
+    if (isConverting() || m_program.GuidePath.empty())
         return;
     LinkContext context;
     context.guidePath = toQString(m_program.GuidePath);
@@ -763,46 +812,65 @@ bool MainWindow::showPagesOfStamp(const QString& path, const QString& pageSetFol
     return true;
 }
 
-bool MainWindow::makeGuideCurrent(const QString& path)
+void MainWindow::makeGuideCurrent(const QString& path, std::function<void(bool)> then)
 {
-    if (isCurrentGuide(path))
-        return true;
+    if (isCurrentGuide(path)) {
+        then(true);
+        return;
+    }
     // Pages converted before from this guide, as it stands now, are shown as they are.
     const convert::Text guidePath = toText(path);
     const convert::Text folderName = convert::choosePageSetFolderName(m_program, guidePath);
-    if (showPagesOfStamp(path, toQString(convert::pageSetFolderFor(m_program, folderName)), true))
-        return true;
+    if (showPagesOfStamp(path, toQString(convert::pageSetFolderFor(m_program, folderName)), true)) {
+        then(true);
+        return;
+    }
+    if (isConverting())
+        return;
 
-    const convert::Text previous = m_program.GuidePath;
-    m_program.GuidePath = guidePath;
-    m_program.pathFromCommandLine = true;
-    m_keepHistory = true;
-    const convert::RunOutcome outcome = runConversion(false);
-    m_keepHistory = false;
-    if (outcome == convert::RunOutcome::Converted)
-        return true;
-    // The intake has said why; the guide shown stays as it was.
-    m_program.GuidePath = previous;
-    return false;
+    convert::ProgramState run = m_program;
+    run.GuidePath = guidePath;
+    run.pathFromCommandLine = true;
+    // The caller shows a page of its own choice, and the history stays; when the intake refuses the
+    // guide it says why, and the guide shown stays as it was, its path too.
+    AfterConversion after;
+    after.showFirstPage = false;
+    after.keepHistory = true;
+    after.keepProgramUnlessConverted = true;
+    after.then = std::move(then);
+    runConversion(run, std::move(after));
 }
 
-void MainWindow::showGuideOfFolder(const QString& pageSetFolder)
+void MainWindow::showGuideOfFolder(const QString& pageSetFolder, std::function<void()> then)
 {
-    if (pageSetFolder.isEmpty() || pageSetFolder == toQString(m_guide.pageSetFolder))
+    if (pageSetFolder.isEmpty() || pageSetFolder == toQString(m_guide.pageSetFolder)) {
+        then();
         return;
+    }
     const auto guide = m_guideOfFolder.constFind(pageSetFolder);
-    if (guide == m_guideOfFolder.constEnd())
+    if (guide == m_guideOfFolder.constEnd()) {
+        then();
         return;
+    }
     // The pages as they were shown, even when the guide has changed or gone since; converted again
     // only when they are gone.
-    if (!showPagesOfStamp(guide.value(), pageSetFolder, false))
-        makeGuideCurrent(guide.value());
+    if (showPagesOfStamp(guide.value(), pageSetFolder, false)) {
+        then();
+        return;
+    }
+    makeGuideCurrent(guide.value(), [then = std::move(then)](bool) { then(); });
 }
 
 void MainWindow::openLinkedGuide(const QString& path, const QString& node, int line)
 {
-    if (!makeGuideCurrent(path))
-        return;
+    makeGuideCurrent(path, [this, node, line](bool isCurrent) {
+        if (isCurrent)
+            showLinkedNode(node, line);
+    });
+}
+
+void MainWindow::showLinkedNode(const QString& node, int line)
+{
     convert::Text page;
     if (node.isEmpty() || !m_guide.nodeTable.lookup(toText(nodeKey(node)), page))
         page = m_guide.FirstPageName;
@@ -831,32 +899,83 @@ void MainWindow::scrollToPendingLine()
 
 void MainWindow::openGuideWithoutDialog(const QString& path)
 {
-    m_program.GuidePath = toText(path);
-    m_program.pathFromCommandLine = true;
-    runConversion();
+    if (isConverting())
+        return;
+    convert::ProgramState run = m_program;
+    run.GuidePath = toText(path);
+    run.pathFromCommandLine = true;
+    runConversion(run, AfterConversion());
 }
 
-convert::RunOutcome MainWindow::runConversion(bool showFirstPage)
+bool MainWindow::isConverting() const
 {
-    m_converting = true;
+    return m_conversion != nullptr && m_conversion->isRunning();
+}
+
+void MainWindow::stopConversion()
+{
+    if (!isConverting())
+        return;
+    m_userInterface->progressWindow().cancelButton()->setEnabled(false);
+    m_conversion->requestStop();
+}
+
+void MainWindow::runConversion(const convert::ProgramState& run, AfterConversion after)
+{
+    // The run changes its own copy of the program's state (the guide's path, the last folder, the
+    // macros); the window takes that over when the run has ended, unless it was stopped.
+    if (!m_conversion->start(run))
+        return;
+    m_afterConversion = std::move(after);
     m_pendingFirstAddress.clear();
-    convert::RunContext run { m_program, m_guide, *m_userInterface, m_unpacker.get() };
-    const convert::RunResult result = convert::ConvertGuide(run);
-    m_converting = false;
+    m_inputBlocker->install();
+}
+
+void MainWindow::takeConversionResult()
+{
+    noteLaunchStep("conversion ended");
+    m_inputBlocker->remove();
+    m_userInterface->progressClose();
+    BackgroundConversion::Result result = m_conversion->takeResult();
+    AfterConversion after = std::exchange(m_afterConversion, AfterConversion());
+    const convert::RunOutcome outcome = result.outcome;
+    // A run that wrote its pages only in part (a later pass failed) still shows them, as a run in
+    // place would; one that failed before its first pass was over shows nothing of them.
+    const bool shown = outcome == convert::RunOutcome::Converted
+        || (outcome == convert::RunOutcome::WriteFailed && result.finished);
+    if (shown) {
+        takeOverRunState(m_program, std::move(result.program));
+        m_guide = std::move(result.guide);
+        m_keepHistory = after.keepHistory;
+        if (result.accepted)
+            conversionAccepted();
+        m_keepHistory = false;
+        if (result.firstPassReport) {
+            // The report named the staging folder the pages were written to; they are in place now.
+            result.firstPassReport->pageSetFolder = m_guide.pageSetFolder;
+            firstPassFinished(*result.firstPassReport);
+        }
+        if (result.finished)
+            conversionFinished();
+    } else if (outcome != convert::RunOutcome::Stopped && !after.keepProgramUnlessConverted) {
+        // The guide shown stays; the program keeps what the run noted of the file it refused.
+        takeOverRunState(m_program, std::move(result.program));
+    }
     if (m_closeAfterConversion) {
+        emit conversionEnded();
         close();
-        return result.outcome;
+        return;
     }
     if (result.failure)
         m_desktop.showMessage(this, QStringLiteral("Error!"), writeFailureText(*result.failure));
-    if (!m_pendingFirstAddress.isEmpty()) {
-        // The first page is loaded once the whole run, index page included, has written its files.
-        const QString first = std::exchange(m_pendingFirstAddress, QString());
-        if (showFirstPage)
-            navigateTo(first);
-    }
+    // The first page is loaded once the whole run, index page included, has written its files.
+    const QString first = std::exchange(m_pendingFirstAddress, QString());
+    if (!first.isEmpty() && after.showFirstPage)
+        navigateTo(first);
     afterEvent();
-    return result.outcome;
+    if (after.then && outcome != convert::RunOutcome::Stopped)
+        after.then(shown);
+    emit conversionEnded();
 }
 
 void MainWindow::conversionAccepted()
@@ -922,8 +1041,6 @@ void MainWindow::showPrintPending()
 
 void MainWindow::viewNavigationAccepted(const QUrl& url)
 {
-    if (m_converting)
-        return;
     m_arrivalDone = false;
     const QString address = addressFromUrl(url);
     // The view's URL form of an address the program formed stays in the program's form.
@@ -934,8 +1051,6 @@ void MainWindow::viewNavigationAccepted(const QUrl& url)
 
 void MainWindow::viewUrlChanged(const QUrl& url)
 {
-    if (m_converting)
-        return;
     const bool sameDocument = isSameDocumentMove(m_lastViewUrl, url);
     m_lastViewUrl = url;
     const QString address = addressFromUrl(url);
@@ -949,14 +1064,14 @@ void MainWindow::viewUrlChanged(const QUrl& url)
 
 void MainWindow::viewTitleChanged(const QString& title)
 {
-    if (m_converting || isStandInTitle(title, m_view->url()))
+    if (isStandInTitle(title, m_view->url()))
         return;
     pageArrived(title);
 }
 
 void MainWindow::viewLoadingChanged(const QWebEngineLoadingInfo& loading)
 {
-    if (m_converting || m_arrivalDone)
+    if (m_arrivalDone)
         return;
     if (loading.status() != QWebEngineLoadingInfo::LoadSucceededStatus
         && loading.status() != QWebEngineLoadingInfo::LoadFailedStatus)
@@ -1004,27 +1119,60 @@ void MainWindow::pageArrived(const QString& title)
 
 void MainWindow::printRequested()
 {
+    // The printer is in use until the print has finished.
+    if (m_pagePrinter->isPrinting())
+        return;
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    // The view prints in the background and uses the printer until it reports printFinished.
     if (m_desktop.choosePrinter(this, *m_printer))
-        m_view->print(m_printer.get());
+        m_pagePrinter->print(*m_printer);
+}
+
+void MainWindow::printCommand()
+{
+    // Without a guide the export says so.
+    if (m_guide.PageCount <= 0) {
+        m_searchExport->exportGuide(1);
+        return;
+    }
+    const std::optional<PrintScope> scope = m_desktop.choosePrintScope(this);
+    if (!scope)
+        return;
+    if (*scope == PrintScope::WholeGuide)
+        m_searchExport->exportGuide(1);
+    else
+        printRequested();
+}
+
+void MainWindow::openSearchHit(const QUrl& url)
+{
+    const std::optional<SearchHitTarget> target = searchHitTarget(url);
+    const QUrl page = target ? target->page : url.adjusted(QUrl::RemoveQuery);
+    if (target)
+        m_hitHighlighter->expect(*target);
+    navigateTo(addressFromUrl(page));
+    afterEvent();
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
 
 void MainWindow::quit()
 {
+    if (isConverting()) {
+        close();
+        return;
+    }
     runExitSequence();
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The progress window lets the window manager's close through while pages are written; the
-    // exit sequence would remove the work folder under the running conversion, so it waits.
-    if (m_converting) {
+    // The exit sequence would remove the work folder under the running conversion: the run is
+    // stopped first, and the window closes when it has ended.
+    if (isConverting()) {
         m_closeAfterConversion = true;
+        stopConversion();
         event->ignore();
         return;
     }
@@ -1119,10 +1267,13 @@ void MainWindow::index()
 
 void MainWindow::retrace()
 {
-    // The page Retrace goes back to may belong to the guide a link came from.
+    // The page Retrace goes back to may belong to the guide a link came from; that guide may have to
+    // be converted again first.
+    const auto goBack = [this] { apply(m_navigation.retrace(m_guide.NodeCount(), m_currentAddress)); };
     if (m_history.HistoryIndex() >= 1 && m_guide.NodeCount() > 0)
-        showGuideOfFolder(folderOfAddress(m_history.addressPart(m_history.HistoryIndex() - 1)));
-    apply(m_navigation.retrace(m_guide.NodeCount(), m_currentAddress));
+        showGuideOfFolder(folderOfAddress(m_history.addressPart(m_history.HistoryIndex() - 1)), goBack);
+    else
+        goBack();
 }
 
 void MainWindow::forward()
@@ -1222,9 +1373,13 @@ void MainWindow::historyLineClicked(const QString& line)
     const QString folder = m_historyWindow->folderOfCurrentLine();
     const bool isOtherGuide = !folder.isEmpty() && folder != toQString(m_guide.pageSetFolder)
         && m_guideOfFolder.contains(folder);
+    const auto goThere = [this, line, folder, isOtherGuide] {
+        apply(m_navigation.historyLineClicked(line, isOtherGuide ? folder : pageSetFolderPath()));
+    };
     if (isOtherGuide)
-        showGuideOfFolder(folder);
-    apply(m_navigation.historyLineClicked(line, isOtherGuide ? folder : pageSetFolderPath()));
+        showGuideOfFolder(folder, goThere);
+    else
+        goThere();
 }
 
 void MainWindow::toggleWarningsWindow(bool checked)

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,9 +30,17 @@ namespace tessarine::convert {
 class GuideUnpacker;
 }
 
+namespace tessarine::unpack {
+class UnpackLog;
+}
+
 namespace tessarine::shell {
 
+class BackgroundConversion;
 class Desktop;
+class HitHighlighter;
+class InputBlocker;
+class PagePrinter;
 class FindBar;
 class HistoryWindow;
 class RecentGuidesMenu;
@@ -44,16 +53,19 @@ class WarningsWindow;
 class WebPage;
 
 // The viewer's main window: menus, the tool row, the web view, the status bar, and the commands
-// behind them. The conversion runs on this thread and blocks it; the window hears of it through
-// ShellUserInterface.
+// behind them. A conversion runs on a thread of its own (BackgroundConversion) while the window shows
+// the last guide and takes no commands; the window takes the new guide when the run has ended well.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // With a guideToOpen (not null), its conversion starts while the window is being built, before
+    // the web engine, which is the slowest part to start; see openGuideFromCommandLine().
     MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
-        QWidget* parent = nullptr);
+        const QString& guideToOpen = QString(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Converts the guide at path without the file dialog: the command line's first parameter.
+    // Converts the guide at path without the file dialog: the command line's first parameter. The
+    // conversion runs on; conversionEnded() says when it is over.
     void openGuideFromCommandLine(const QString& path);
     // A later start of the program handed over its guide (empty: none): the window comes forward and
     // opens it as from the command line, once no conversion runs and no box waits for the user.
@@ -61,8 +73,11 @@ public:
     // A button of a link into another file was pressed (see WebPage::externalLinkClicked).
     void followExternalLink(const QString& alertMessage, const QString& label);
     // The first dropped file, when it ends in .guide, .pp or .xpk in any letter case, or when it has
-    // another extension or none and starts with "@database"; true when a conversion ran.
+    // another extension or none and starts with "@database"; true when a conversion started.
     bool openDroppedFiles(const QList<QUrl>& urls);
+    [[nodiscard]] bool isConverting() const;
+    // Asks the running conversion to stop; the last guide stays.
+    void stopConversion();
 
     // Start-up, after the configuration file was read: the window's remembered place and the zoom.
     void restoreRememberedPlace();
@@ -91,6 +106,7 @@ public:
     [[nodiscard]] QWebEngineView* webView() const { return m_view; }
     [[nodiscard]] WebPage* webPage() const { return m_page; }
     [[nodiscard]] HistoryWindow* historyWindow() const { return m_historyWindow; }
+    [[nodiscard]] HitHighlighter* hitHighlighter() const { return m_hitHighlighter; }
     // The open warnings window, or nullptr.
     [[nodiscard]] WarningsWindow* warningsWindow() const;
     [[nodiscard]] FindBar* findBar() const { return m_findBar; }
@@ -107,6 +123,10 @@ signals:
     void exitFinished();
     // A page arrived and the arrival rules ran (for tests and tools that wait for a page).
     void pageArrivalHandled(const QString& address);
+    // A conversion has ended, however it ended, and the window shows what it should.
+    void conversionEnded();
+    // A print has ended; `target` is the PDF file or the printer.
+    void printFinished(bool success, const QString& target);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,20 +149,34 @@ private:
     void apply(const NavigationRequest& request);
     void navigateTo(const QString& address);
 
-    // showFirstPage: false when the caller shows a page of its own choice (a link's node).
-    convert::RunOutcome runConversion(bool showFirstPage = true);
+    // What the window does when a run it started has ended.
+    struct AfterConversion {
+        // False when the caller shows a page of its own choice (a link's node).
+        bool showFirstPage = true;
+        // A link is opening another guide: the history stays.
+        bool keepHistory = false;
+        // The program's state is taken over only from a run whose pages are shown (a link's guide
+        // the intake refused leaves the guide shown, and its path, as they were).
+        bool keepProgramUnlessConverted = false;
+        // Called with whether the guide's pages are shown now; not called when the run was stopped.
+        std::function<void(bool)> then;
+    };
+    void runConversion(const convert::ProgramState& run, AfterConversion after);
+    void takeConversionResult();
     // Makes the guide at path the one shown, from its earlier pages when they are current, else by
-    // converting it; the history stays. False when it could not be converted.
-    bool makeGuideCurrent(const QString& path);
+    // converting it (the history stays); then calls `then` with whether it became the one shown.
+    void makeGuideCurrent(const QString& path, std::function<void(bool)> then);
     // Before a page of another guide is shown again (Retrace, the history window): that guide
-    // becomes the current one. pageSetFolder is the folder the page lies in.
-    void showGuideOfFolder(const QString& pageSetFolder);
+    // becomes the current one, then `then` shows the page. pageSetFolder is the folder the page lies
+    // in.
+    void showGuideOfFolder(const QString& pageSetFolder, std::function<void()> then);
     // Makes the guide at path current from the note and pages in pageSetFolder, without converting:
     // when its note is complete and names that guide, and with onlyWhenUnchanged also when the guide
     // has not changed since. False when they cannot be used.
     bool showPagesOfStamp(const QString& path, const QString& pageSetFolder, bool onlyWhenUnchanged);
     [[nodiscard]] bool isCurrentGuide(const QString& path) const;
     void openLinkedGuide(const QString& path, const QString& node, int line);
+    void showLinkedNode(const QString& node, int line);
     void scrollToPendingLine();
     void openHandedOverGuides();
     std::unique_ptr<convert::GuideUnpacker> createGuideUnpacker();
@@ -172,6 +206,8 @@ private:
     void viewScrolled();
     void pageArrived(const QString& title);
     void printRequested();
+    void printCommand();
+    void openSearchHit(const QUrl& url);
 
     // Commands.
     void openWithDialog();
@@ -210,7 +246,16 @@ private:
     std::unique_ptr<SearchExportActions> m_searchExport;
     // A child of the window, so it outlives the unpacker that writes to it.
     ShellUnpackLog* m_unpackLog = nullptr;
+#ifdef TESSARINE_HAVE_UNPACK
+    // The log the unpacker writes to from the conversion's thread; it passes the lines on to
+    // m_unpackLog.
+    std::unique_ptr<unpack::UnpackLog> m_workerUnpackLog;
+#endif
     std::unique_ptr<convert::GuideUnpacker> m_unpacker;
+    // Made after the unpacker, which its thread uses, and so gone before it.
+    BackgroundConversion* m_conversion = nullptr;
+    InputBlocker* m_inputBlocker = nullptr;
+    AfterConversion m_afterConversion;
 
     History m_history;
     Navigation m_navigation { m_history };
@@ -257,6 +302,8 @@ private:
     QWebEngineProfile* m_profile = nullptr;
     WebPage* m_page = nullptr;
     QWebEngineView* m_view = nullptr;
+    HitHighlighter* m_hitHighlighter = nullptr;
+    PagePrinter* m_pagePrinter = nullptr;
     HistoryWindow* m_historyWindow = nullptr;
     QPointer<WarningsWindow> m_warningsWindow;
     QPoint m_warningsWindowPosition;
@@ -267,10 +314,8 @@ private:
     QUrl m_lastViewUrl;
     bool m_arrivalDone = true;
     bool m_guideControlsEnabled = false;
-    // A conversion runs: the view's reports about pages of the guide before it are left alone.
-    bool m_converting = false;
     QString m_pendingFirstAddress;
-    // A link is opening another guide: its conversion keeps the history.
+    // While the window takes over a run a link started: the history stays.
     bool m_keepHistory = false;
     // Each PageSet folder shown in this run and the guide it was converted from, so Retrace and the
     // history window can bring that guide back.

@@ -2,16 +2,16 @@
 
 #include "fonts.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace tessarine::shell {
 
 namespace {
 
-    // Often enough to look alive, seldom enough not to slow a guide of thousands of nodes down.
-    constexpr qint64 RepaintIntervalMs = 40;
+    // The label and the bar keep their 250 x 40; the button stands to their right.
+    constexpr int CancelWidth = 70;
 
 } // namespace
 
@@ -19,7 +19,7 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("progressWindow"));
-    setFixedSize(250, 40);
+    setFixedSize(250 + CancelWidth, 40);
 
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("progressLabel"));
@@ -37,6 +37,12 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
         QStringLiteral("QProgressBar { border: 1px solid rgb(160, 160, 160); background: white; }"
                        "QProgressBar::chunk { background-color: rgb(0, 155, 0); }"));
     m_bar->hide();
+
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("progressCancel"));
+    m_cancel->setGeometry(250, 0, CancelWidth, 40);
+    m_cancel->setFont(secondFont());
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);
 }
 
 void ProgressWindow::open()
@@ -47,9 +53,9 @@ void ProgressWindow::open()
     }
     m_label->hide();
     m_bar->hide();
+    m_cancel->setEnabled(true);
     show();
     raise();
-    repaintNow(true);
 }
 
 void ProgressWindow::start(const QString& label, int maximum)
@@ -59,7 +65,6 @@ void ProgressWindow::start(const QString& label, int maximum)
     m_bar->setValue(0);
     m_label->show();
     m_bar->show();
-    repaintNow(true);
 }
 
 void ProgressWindow::setValue(int value)
@@ -67,7 +72,6 @@ void ProgressWindow::setValue(int value)
     if (value > m_bar->maximum())
         return;
     m_bar->setValue(value);
-    repaintNow(false);
 }
 
 QString ProgressWindow::label() const
@@ -83,16 +87,6 @@ int ProgressWindow::maximum() const
 int ProgressWindow::value() const
 {
     return m_bar->value();
-}
-
-void ProgressWindow::repaintNow(bool force)
-{
-    if (!force && m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintIntervalMs)
-        return;
-    m_sinceRepaint.start();
-    // The conversion holds the GUI thread: let the window system show and paint the window, but keep
-    // the user's clicks and keys out until the run has ended.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace tessarine::shell

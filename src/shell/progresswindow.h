@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace tessarine::shell {
 
-// The borderless window that shows a conversion's progress. The conversion blocks the GUI thread,
-// so the window repaints itself from the progress calls and lets no user input through.
+// The borderless window that shows a conversion's progress, with a Cancel button beside the label and
+// the bar. The conversion runs on a thread of its own; the window is updated through the window's
+// event loop like any other.
 class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
@@ -22,15 +23,17 @@ public:
     void setValue(int value);
 
     [[nodiscard]] QString label() const;
+    [[nodiscard]] QPushButton* cancelButton() const { return m_cancel; }
     [[nodiscard]] int maximum() const;
     [[nodiscard]] int value() const;
 
-private:
-    void repaintNow(bool force);
+signals:
+    void cancelRequested();
 
+private:
     QLabel* m_label = nullptr;
     QProgressBar* m_bar = nullptr;
-    QElapsedTimer m_sinceRepaint;
+    QPushButton* m_cancel = nullptr;
 };
 
 } // namespace tessarine::shell

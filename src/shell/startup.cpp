@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "configfile.h"
+#include "launchtiming.h"
 #include "mainwindow.h"
 #include "platformfolders.h"
 #include "qtext.h"
@@ -74,14 +75,16 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
     Desktop& desktop, const QStringList& arguments)
 {
-    auto window = std::make_unique<MainWindow>(program, guide, desktop);
-    // Read before the window shows, so it opens where it was left, at the zoom it had.
+    // The configuration comes first: the guide starts converting while the window is being built, and
+    // the window opens where it was left, at the zoom it had.
     convert::readConfiguration(program);
+    auto window = std::make_unique<MainWindow>(
+        program, guide, desktop, arguments.isEmpty() ? QString() : arguments.first());
+    noteLaunchStep("window made");
     window->restoreRememberedPlace();
     window->show();
-    if (!arguments.isEmpty())
-        window->openGuideFromCommandLine(arguments.first());
-    else
+    noteLaunchStep("window shown");
+    if (arguments.isEmpty())
         window->showWelcomePage();
     return window;
 }

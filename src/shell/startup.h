@@ -36,9 +36,10 @@ StartupFolders platformStartupFolders();
 // fresh private folder is used instead.
 void prepareProgramState(convert::ProgramState& program, const StartupFolders& folders);
 
-// Builds the main window, reads the configuration file, shows the window where it was left, and
-// converts the guide named by the first argument (the others are ignored); without one it shows the
-// welcome page.
+// Reads the configuration file, builds the main window and shows it where it was left, and converts
+// the guide named by the first argument (the others are ignored); without one it shows the welcome
+// page. The conversion runs on while this returns; the window's conversionEnded() says when it is
+// over.
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
     Desktop& desktop, const QStringList& arguments);
 

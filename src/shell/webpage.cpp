@@ -149,6 +149,11 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
         qCInfo(lcWebPage) << "refused to show" << url.toDisplayString();
         return false;
     }
+    // A hit of the search results: the viewer loads the page itself and then marks the hit.
+    if (isMainFrame && url.isLocalFile() && url.hasQuery()) {
+        emit localPageWithQueryRequested(url);
+        return false;
+    }
     if (isMainFrame)
         emit navigationAccepted(url);
     return true;

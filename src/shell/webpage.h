@@ -39,6 +39,9 @@ public:
 signals:
     // A navigation of the main frame was accepted; its URL is the address now being loaded.
     void navigationAccepted(const QUrl& url);
+    // A link to an allowed local page with a query (a hit of the search results) was followed; the
+    // page was not loaded, so the viewer loads it under its own address.
+    void localPageWithQueryRequested(const QUrl& url);
     // A button of a link into another file was pressed: its alert's text, and the button's label as
     // the page shows it (empty when the press came from no button).
     void externalLinkClicked(const QString& alertMessage, const QString& label);

@@ -249,7 +249,8 @@ TEST(Converter, SearchWritesTheResultsPageWithItsStylesheetIntoTheOutputFolder)
     EXPECT_TRUE(fs::exists(setup.out / "guide.css"));
     const std::string bytes = tessarine::testing::readBytes(page);
     EXPECT_NE(bytes.find("<i>Searched for: 'hi' - 2 hits in "), std::string::npos);
-    EXPECT_NE(bytes.find("<b><a href='" + (setup.out / "demo_HTML" / "0001.html").string() + "'>main</a></b>"),
+    EXPECT_NE(bytes.find("<b><a href='" + (setup.out / "demo_HTML" / "0001.html").string()
+                         + "?line=1&term=hi&exact=0'>main</a></b>"),
               std::string::npos);
 }
 
@@ -262,8 +263,8 @@ TEST(Converter, SearchOfSeveralGuidesNamesEachPageAfterItsPageSetAndNoHitIsNoErr
     setup.options.exact = true;
     const CommandResult run = runWith(setup.options);
     EXPECT_EQ(run.status, 0) << run.errors;
-    // "Hi" stands between blanks once; at the start of "Hi again" it has none before it.
-    EXPECT_NE(run.out.find("\nsearched: " + (setup.out / "demo_HTML_search.html").string() + " (1 hits)\n"),
+    // A whole word, also at the start of "Hi again"; "other" holds no "Hi" as a word of its own.
+    EXPECT_NE(run.out.find("\nsearched: " + (setup.out / "demo_HTML_search.html").string() + " (2 hits)\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\nsearched: 0 hits, no page written\n"), std::string::npos) << run.out;

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 using testing::FixturePage;
 using testing::PageSetFixture;
 
-const std::string kMark = "<font color=\"yellow\">";
-const std::string kUnmark = "</font>";
+const std::string kMark = "<mark style=\"background-color:#ffc940;color:#000000\">";
+const std::string kUnmark = "</mark>";
 
 std::string marked(const std::string& word)
 {
@@ -23,7 +23,7 @@ std::string marked(const std::string& word)
 }
 
 // A guide whose name holds a dash, with the word at the start and the end of lines, three times in a
-// line, next to "|", in capitals, inside a button's markup and beside formatting tags.
+// line, next to punctuation and "|", in capitals, inside a button's markup and between formatting tags.
 std::vector<FixturePage> windowPages()
 {
     return {
@@ -41,6 +41,7 @@ std::vector<FixturePage> windowPages()
 struct ExpectedHit {
     std::int32_t page;
     std::string nodeTitle;
+    std::int32_t lineNumber;
     std::string line;
 };
 
@@ -73,7 +74,7 @@ std::vector<std::string> linesAsRead(const fs::path& path)
 
 std::vector<std::string> expectedSearchPage(const PageSetFixture& fixture, const std::string& summaryTerm,
                                             std::int64_t hitCount, const std::vector<ExpectedHit>& hits,
-                                            const std::string& notes = "")
+                                            const std::string& query = "")
 {
     std::vector<std::string> lines = {
         "<html>",
@@ -86,11 +87,12 @@ std::vector<std::string> expectedSearchPage(const PageSetFixture& fixture, const
         lines.push_back(line);
     for (const char* line : {"</style>", "<title>Search results...</title>", "</head>", "<body>", "<pre>"})
         lines.emplace_back(line);
-    lines.push_back("<i>Searched for: '" + summaryTerm + "' - " + std::to_string(hitCount) + " hits in #ms" + notes
-                    + " </i><br><hr width=\"99%\" noshade><br>");
+    lines.push_back("<i>Searched for: '" + summaryTerm + "' - " + std::to_string(hitCount)
+                    + " hits in #ms </i><br><hr width=\"99%\" noshade><br>");
     for (const ExpectedHit& hit : hits) {
         const std::string path = fixture.pagePath(hit.page);
-        lines.push_back("<b><a href='" + path + "'>" + hit.nodeTitle + "</a></b>");
+        lines.push_back("<b><a href='" + path + "?line=" + std::to_string(hit.lineNumber) + query + "'>" + hit.nodeTitle
+                        + "</a></b>");
         lines.push_back("<i><b>" + hit.line + "</i></b>");
         lines.push_back("<font color=\"#666666\"> - in file '" + path + "'</font>");
         lines.emplace_back("<br>");
@@ -114,7 +116,7 @@ struct SearchPageCase {
     const char* typed;
     bool exact;
     const char* summaryTerm;
-    std::int64_t hitCount;
+    const char* query; // what the links add after the line number
     std::vector<ExpectedHit> hits;
 };
 
@@ -131,51 +133,106 @@ TEST_P(SearchPageTest, WritesTheHitsOfEveryPageHighlighted)
 
     const fs::path workFolder = convert::toPath(fixture.program.WorkFolder);
     EXPECT_EQ(outcome.SearchPage, convert::fromPath(workFolder / "Tessarine_search.html"));
-    EXPECT_EQ(outcome.hitCount, param.hitCount);
+    const auto hitCount = static_cast<std::int64_t>(param.hits.size());
+    EXPECT_EQ(outcome.hitCount, hitCount);
     EXPECT_TRUE(fixture.ui.messages.empty());
     EXPECT_EQ(maskedLines(workFolder / "Tessarine_search.html"),
-              expectedSearchPage(fixture, param.summaryTerm, param.hitCount, param.hits));
+              expectedSearchPage(fixture, param.summaryTerm, hitCount, param.hits, param.query));
     EXPECT_EQ(testing::readBytes(workFolder / "guide.css"),
               testing::readBytes(fs::path(TESSARINE_DATA_DIR) / "guide.css"));
 }
 
-const std::string kButtonLine = "see <!-- \xA4" "b\xA4 --><input class=\"button2\" type=\"button\" onclick=\""
-    + marked("window") + ".location.href='0001.html'\" value=\"intro\"> for more.";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchPageTest,
     ::testing::Values(
-        // Inside words too, in button markup, three times in a line; the title keeps its " - ".
-        SearchPageCase{"exactOff", "  Window ", false, "window", 8,
-                       {{1, "Introduction", marked("window") + " is a " + marked("window") + " and a " + marked("window")},
-                        {1, "Introduction",
-                         "the " + marked("window") + ", the " + marked("window") + " and the " + marked("window") + "."},
-                        {1, "Introduction", "press | to open the " + marked("window") + " here"},
-                        {1, "Introduction", marked("window") + " at the start"},
-                        {1, "Introduction", "at the end a " + marked("window")},
-                        {2, "Links - more", kButtonLine},
-                        {2, "Links - more", marked("window") + "  title"},
-                        {3, "The \"quoted\" node", "a " + marked("window") + " in capitals"}}},
-        // Only between blanks as stored; at the start and the end of a trimmed line by steps of their own.
-        SearchPageCase{"exactOn", "window", true, "window", 7,
-                       {{1, "Introduction", marked("window") + " is a " + marked("window") + " and a " + marked("window")},
-                        {1, "Introduction", "the window, the " + marked("window") + " and the window."},
-                        {1, "Introduction", "press | to open the " + marked("window") + " here"},
-                        {1, "Introduction", marked("window") + " at the start"},
-                        {1, "Introduction", "at the end a " + marked("window")},
-                        {2, "Links - more", marked("window") + "  title"},
-                        {3, "The \"quoted\" node", "a " + marked("window") + " in capitals"}}},
-        SearchPageCase{"exactOnWithCapitalsFindsButDoesNotMark", " Window", true, "Window", 7,
-                       {{1, "Introduction", "window is a window and a window"},
-                        {1, "Introduction", "the window, the window and the window."},
-                        {1, "Introduction", "press | to open the window here"},
-                        {1, "Introduction", "window at the start"},
-                        {1, "Introduction", "at the end a window"},
-                        {2, "Links - more", "window  title"},
-                        {3, "The \"quoted\" node", "a window in capitals"}}},
-        SearchPageCase{"markerLinesAreNotSearched", "DATA", false, "data", 1,
-                       {{2, "Links - more", "raw " + marked("data") + " follows"}}}),
+        // Inside words too and in any case, three times in a line, in the case the line has; never
+        // in the button's markup (its script says "window.location"); the title keeps its " - ".
+        SearchPageCase{"plain", "  Window ", false, "window", "&term=window&exact=0",
+                       {{1, "Introduction", 1, marked("Window") + " is a " + marked("window") + " and a " + marked("window")},
+                        {1, "Introduction", 2,
+                         "The " + marked("window") + ", the " + marked("window") + " and the " + marked("window") + "."},
+                        {1, "Introduction", 3, "Press | to open the " + marked("window") + " here"},
+                        {1, "Introduction", 4, marked("window") + " at the start"},
+                        {1, "Introduction", 5, "at the end a " + marked("window")},
+                        {2, "Links - more", 2, marked("Window") + " title"},
+                        {3, "The \"quoted\" node", 1, "a " + marked("WINDOW") + " in capitals"}}},
+        // A whole word with its case: beside punctuation and at either end of a line, not in capitals.
+        SearchPageCase{"exact", "window", true, "window", "&term=window&exact=1",
+                       {{1, "Introduction", 1, "Window is a " + marked("window") + " and a " + marked("window")},
+                        {1, "Introduction", 2,
+                         "The " + marked("window") + ", the " + marked("window") + " and the " + marked("window") + "."},
+                        {1, "Introduction", 3, "Press | to open the " + marked("window") + " here"},
+                        {1, "Introduction", 4, marked("window") + " at the start"},
+                        {1, "Introduction", 5, "at the end a " + marked("window")}}},
+        SearchPageCase{"exactWithCapitals", " Window", true, "Window", "&term=Window&exact=1",
+                       {{1, "Introduction", 1, marked("Window") + " is a window and a window"},
+                        {2, "Links - more", 2, marked("Window") + " title"}}},
+        SearchPageCase{"buttonLabel", "intro", false, "intro", "&term=intro&exact=0",
+                       {{2, "Links - more", 1, "See " + marked("Intro") + " for more."}}},
+        SearchPageCase{"markerLinesAreNotSearched", "DATA", false, "data", "&term=data&exact=0",
+                       {{2, "Links - more", 3, "Raw " + marked("data") + " follows"}}}),
     [](const ::testing::TestParamInfo<SearchPageCase>& info) { return std::string(info.param.name); });
+
+// What a search finds in a line, for the cases readers meet: the line as it stands in the page, the
+// term as typed, and the text of the hit as the results page lists it ("" for no hit).
+struct FindCase {
+    const char* name;
+    const char* pageLine;
+    const char* typed;
+    bool exact;
+    const char* hitLine;
+};
+
+class SearchFinds : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(SearchFinds, TheTextAReaderSees)
+{
+    const FindCase& param = GetParam();
+    PageSetFixture fixture("guide.guide", {{"one", {param.pageLine}}});
+    SearchHitList hits;
+    Search(fixture.program, fixture.guide,
+           {prepareSearchTerm(convert::fromUtf8(param.typed), param.exact), param.exact, {}, {}}, hits, fixture.ui);
+    if (*param.hitLine == '\0') {
+        EXPECT_EQ(hits.count(), 0);
+        return;
+    }
+    ASSERT_EQ(hits.count(), 1);
+    EXPECT_EQ(convert::toUtf8(hits.hits()[0].line), param.hitLine);
+    EXPECT_EQ(hits.hits()[0].lineNumber, 1);
+}
+
+const std::string kTwoButtons = "Read <!-- \xA4" "b\xA4 --><input class=\"button2\" type=\"button\" "
+    "onclick=\"window.location.href='0002.html'\" value=\"&nbsp;Disk&nbsp;Tools&nbsp;\"> or <!-- \xA4" "b\xA4 --><input "
+    "class=\"button2\" type=\"button\" onclick=\"javascript:alert('The node [x]- is not found!');\" value=\"Missing\">.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchFinds,
+    ::testing::Values(
+        FindCase{"plainInsideAWord", "Diskettes and disks", "DISK", false, "Diskettes and disks"},
+        FindCase{"exactWholeWord", "Diskettes and Disk", "Disk", true, "Diskettes and Disk"},
+        FindCase{"exactNotInsideAWord", "Diskettes and Disks", "Disk", true, ""},
+        FindCase{"exactKeepsCase", "the disk drive", "Disk", true, ""},
+        FindCase{"exactBesidePunctuation", "(Disk), \"Disk\" or Disk.", "Disk", true, "(Disk), \"Disk\" or Disk."},
+        FindCase{"exactAtTheStartOfALine", "Disk first", "Disk", true, "Disk first"},
+        FindCase{"exactBetweenTags", "<b>Disk</b>: <i>Tools</i>", "Disk", true, "Disk: Tools"},
+        FindCase{"tagsJoinWhatTheyPart", "<b>Disk</b>Tools", "Disk", true, ""},
+        FindCase{"exactWordOfSeveral", "see the Disk Tools page", "Disk Tools", true, "see the Disk Tools page"},
+        FindCase{"exactAccentedLetterIsPartOfAWord", "Diskm\xE4ngel", "Disk", true, ""},
+        FindCase{"wordOfAMultiWordLabel", kTwoButtons.c_str(), "Tools", true, "Read  Disk Tools  or Missing."},
+        FindCase{"labelWordsWithTheirBlank", kTwoButtons.c_str(), "disk tools", false, "Read  Disk Tools  or Missing."},
+        FindCase{"labelOfAnUnresolvedLink", kTwoButtons.c_str(), "missing", false, "Read  Disk Tools  or Missing."},
+        FindCase{"buttonScriptNeverFound", kTwoButtons.c_str(), "location", false, ""},
+        FindCase{"buttonMarkupNeverFound", kTwoButtons.c_str(), "button2", false, ""},
+        FindCase{"alertTextNeverFound", kTwoButtons.c_str(), "not found", false, ""},
+        FindCase{"commentNeverFound", kTwoButtons.c_str(), "\xC2\xA4" "b", false, ""},
+        FindCase{"linkAddressNeverFound", "<a href=\"http://example.org/x\">the site</a>", "example", false, ""},
+        FindCase{"linkTextFound", "<a href=\"http://example.org/x\">the site</a>", "site", true, "the site"},
+        FindCase{"titleScriptNeverFound", "<script language=\"javascript\">document.title = \"Intro\";</script>",
+                 "document", false, ""},
+        FindCase{"escapedCharactersAsShown", "if a &lt; b &amp;&amp; c", "< b &&", false, "if a < b && c"},
+        FindCase{"accentedEntityAsShown", "caf&eacute; &#233;t&#xE9;", "\xC3\xA9t\xC3\xA9", true, "caf\xC3\xA9 \xC3\xA9t\xC3\xA9"},
+        FindCase{"tagNamesNeverFound", "<font color=white>plain</font>", "font", false, ""}),
+    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 TEST(Search, KeepsPathLineAndTitleOfEachHitApart)
 {
@@ -186,6 +243,7 @@ TEST(Search, KeepsPathLineAndTitleOfEachHitApart)
     EXPECT_EQ(hits.hits()[0].pagePath, convert::fromUtf8(fixture.pagePath(1)));
     EXPECT_EQ(hits.hits()[0].line, u"Press | to open the window here");
     EXPECT_EQ(hits.hits()[0].title, u"my-guide.guide - Introduction");
+    EXPECT_EQ(hits.hits()[0].lineNumber, 3);
 }
 
 struct NoHitCase {
@@ -218,8 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoHitCase{"unknownWord", u"Zebra", false, u"No hits for the word: zebra"},
                       NoHitCase{"exactTermKeepsItsBlanks", u" Zebra ", true, u"No hits for the word:  Zebra "},
                       NoHitCase{"onlyBlanks", u"   ", false, u"No hits for the word: "},
-                      // The start of a line has no blank before the word.
-                      NoHitCase{"exactWordAtLineStart", u"raw", true, u"No hits for the word:  raw "}),
+                      NoHitCase{"exactKeepsCase", u"raw", true, u"No hits for the word:  raw "},
+                      NoHitCase{"exactFindsNoPartOfAWord", u"Win", true, u"No hits for the word:  Win "},
+                      NoHitCase{"markupIsNoText", u"onclick", false, u"No hits for the word: onclick"}),
     [](const ::testing::TestParamInfo<NoHitCase>& info) { return std::string(info.param.name); });
 
 TEST(Search, GoesPastAnUnreadablePageAndSaysSo)
@@ -351,25 +410,31 @@ struct HighlightCase {
 
 class HitLineHighlight : public ::testing::TestWithParam<HighlightCase> {};
 
-TEST_P(HitLineHighlight, MarksTheTermInTheLoweredLine)
+TEST_P(HitLineHighlight, MarksEveryMatchInTheLineAsItIs)
 {
     EXPECT_EQ(highlightHitLine(GetParam().line, GetParam().term, GetParam().exact), GetParam().highlighted);
 }
 
-#define MARK(word) u"<font color=\"yellow\">" word u"</font>"
+#define MARK(word) u"<mark style=\"background-color:#ffc940;color:#000000\">" word u"</mark>"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitLineHighlight,
     ::testing::Values(
-        HighlightCase{"insideWords", u"Concatenate CAT", u"cat", false, u"con" MARK(u"cat") u"enate " MARK(u"cat")},
-        // The start-of-line step marks every "term + blank" of the line, also at the end of a word.
-        HighlightCase{"exactAtStartMarksEveryWordEnd", u"cat concat dog", u" cat ", true,
-                      MARK(u"cat") u" con" MARK(u"cat") u" dog"},
-        HighlightCase{"exactAtEndMarksEveryWordStart", u"dog catalog cat", u" cat ", true,
-                      u"dog " MARK(u"cat") u"alog " MARK(u"cat")},
-        HighlightCase{"exactLineIsTheWord", u"Cat", u" cat ", true, u"cat"},
-        HighlightCase{"emptyTerm", u"Line", u"", false, u"line"}),
+        HighlightCase{"insideWordsInAnyCase", u"Concatenate CAT", u"cat", false, u"Con" MARK(u"cat") u"enate " MARK(u"CAT")},
+        HighlightCase{"exactWholeWordsOnly", u"cat concat Cat cat.", u" cat ", true,
+                      MARK(u"cat") u" concat Cat " MARK(u"cat") u"."},
+        HighlightCase{"notOverlapping", u"aaaa", u"aa", false, MARK(u"aa") MARK(u"aa")},
+        HighlightCase{"textIsEscaped", u"a <b> & c", u"b", false, u"a &lt;" MARK(u"b") u"&gt; &amp; c"},
+        HighlightCase{"termWithMarkupCharacters", u"x < y", u"<", false, u"x " MARK(u"&lt;") u" y"},
+        HighlightCase{"emptyTerm", u"Line", u"", false, u"Line"}),
     [](const ::testing::TestParamInfo<HighlightCase>& info) { return std::string(info.param.name); });
+
+TEST(Search, HitLinksNameTheLineAndTheTerm)
+{
+    EXPECT_EQ(hitQuery(12, u"disk tools", false), u"?line=12&term=disk%20tools&exact=0");
+    // Under Exact the framing blanks go; characters that would end the link are encoded.
+    EXPECT_EQ(hitQuery(3, u" It's #1&2 \u00E4 ", true), u"?line=3&term=It%27s%20%231%262%20%C3%A4&exact=1");
+}
 
 TEST(Search, NodeTitleDropsTheGuideNameOnly)
 {

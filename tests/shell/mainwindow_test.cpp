@@ -4,6 +4,7 @@
 #include "elidinglabel.h"
 #include "findbar.h"
 #include "historywindow.h"
+#include "hithighlighter.h"
 #include "progresswindow.h"
 #include "recentguidesmenu.h"
 #include "searchexportactions.h"
@@ -21,6 +22,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -317,7 +321,11 @@ private slots:
         QCOMPARE(progress.label(), QStringLiteral("Loading AmigaGuide File"));
         QCOMPARE(progress.maximum(), 4);
         QCOMPARE(progress.value(), 4);
-        QCOMPARE(progress.size(), QSize(250, 40));
+        // Label and bar as they always were, the Cancel button beside them.
+        QCOMPARE(progress.size(), QSize(320, 40));
+        QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressLabel"))->geometry(), QRect(0, 0, 250, 20));
+        QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressBar"))->geometry(), QRect(0, 20, 250, 20));
+        QCOMPARE(progress.cancelButton()->geometry(), QRect(250, 0, 70, 40));
 
         QCOMPARE(
             viewer.program.LastGuideFolder, viewer.rootPath(QStringLiteral("my guides/")).toStdU16String());
@@ -671,6 +679,7 @@ private slots:
         WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
 
         viewer.click(QStringLiteral("openAction"));
+        QVERIFY(viewer.waitForConversion());
         QCOMPARE(viewer.desktop.fileRequests.size(), 1);
         QCOMPARE(viewer.desktop.fileRequests[0].title,
             QStringLiteral("Load Amiga .guide file (including PowerPacker and XPK)"));
@@ -700,6 +709,7 @@ private slots:
             = viewer.writeFile(QStringLiteral("other/notes.guide"), "Just some text.\r\n");
         viewer.desktop.fileAnswers = { notAGuide };
         viewer.action(QStringLiteral("openAction"))->trigger();
+        QVERIFY(viewer.waitForConversion());
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Short.guide"));
     }
@@ -750,8 +760,14 @@ private slots:
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 3\\4"));
         QCOMPARE(viewer.window->historyWindow()->lines().size(), 3);
 
+        // The hit's line is marked in its page.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            viewer.evaluate(QStringLiteral("document.querySelectorAll('mark.tessarine-hit').length")).toInt(), 1,
+            Viewer::Timeout);
+
         // A new guide takes the old hits away.
         viewer.window->openGuideFromCommandLine(viewer.rootPath(QStringLiteral("my guides/Manual.guide")));
+        QVERIFY(viewer.waitForConversion());
         QCOMPARE(actions.searchHits().count(), 0);
     }
 
@@ -761,7 +777,7 @@ private slots:
         QTest::addColumn<bool>("exact");
         QTest::addColumn<bool>("byButton");
         QTest::addColumn<QString>("term");
-        // "manual" ends its line with a full stop, so no blank follows it.
+        // Exact keeps the case: the pages only hold "manual".
         QTest::newRow("exact word") << QStringLiteral("Manual") << true << true << QStringLiteral(" Manual ");
         QTest::newRow("missing word") << QStringLiteral(" Nowhere") << false << false
                                       << QStringLiteral("nowhere");
@@ -807,6 +823,83 @@ private slots:
         QVERIFY(!QFileInfo::exists(viewer.workFolder() + QStringLiteral("Tessarine_search.html")));
     }
 
+    // What the search finds is what the reader sees, and each hit opens its page at its line with the
+    // matches marked, button labels included.
+    void searchHit_opensItsPageWithTheMatchesMarked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<int>("link");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<bool>("farDown");
+        // The button's script says "window.location": markup is not text.
+        QTest::newRow("plain") << QStringLiteral("window") << false << 1 << 0 << QStringLiteral("0001.html")
+                               << QStringLiteral("Window|window") << false;
+        QTest::newRow("exact keeps case") << QStringLiteral("window") << true << 1 << 0 << QStringLiteral("0001.html")
+                                          << QStringLiteral("window") << false;
+        QTest::newRow("exact beside punctuation") << QStringLiteral("Disk") << true << 2 << 1 << QStringLiteral("0002.html")
+                                                  << QStringLiteral("Disk|Disk|Disk") << false;
+        QTest::newRow("exact lower case") << QStringLiteral("disk") << true << 1 << 0 << QStringLiteral("0002.html")
+                                          << QStringLiteral("disk") << false;
+        QTest::newRow("words of a button label") << QStringLiteral("disk tools") << false << 1 << 0
+                                                 << QStringLiteral("0001.html") << QStringLiteral("Disk Tools") << false;
+        QTest::newRow("markup never") << QStringLiteral("location") << false << 0 << 0 << QString() << QString() << false;
+        QTest::newRow("far down the page") << QStringLiteral("needle") << false << 1 << 0 << QStringLiteral("0002.html")
+                                           << QStringLiteral("needle") << true;
+    }
+    void searchHit_opensItsPageWithTheMatchesMarked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exact);
+        QFETCH(int, hits);
+        QFETCH(int, link);
+        QFETCH(QString, page);
+        QFETCH(QString, marked);
+        QFETCH(bool, farDown);
+        QByteArray guideText = "@database Find.guide\n@node main \"Find\"\nThe Window, a window.\n"
+                               "See the @{\"Disk Tools\" link tools} page.\n@endnode\n"
+                               "@node tools \"Disk Tools\"\nTools for the disk.\n(Disk) and Disk: every Disk counts.\n";
+        for (int line = 0; line < 200; ++line)
+            guideText += "Filler line.\n";
+        guideText += "Far down: the needle.\n@endnode\n";
+        Viewer viewer;
+        viewer.start({ viewer.writeFile(QStringLiteral("my guides/Find.guide"), guideText) });
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Find.guide - main"), Viewer::Timeout);
+
+        viewer.child<QLineEdit>(QStringLiteral("searchBox"))->setText(typed);
+        viewer.child<QCheckBox>(QStringLiteral("exactBox"))->setChecked(exact);
+        viewer.click(QStringLiteral("searchAction"));
+        QCOMPARE(viewer.window->searchExportActions().searchHits().count(), hits);
+        if (hits == 0) {
+            QCOMPARE(viewer.desktop.messages.size(), 1);
+            QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
+        QSignalSpy shown(viewer.window->hitHighlighter(), &shell::HitHighlighter::hitShown);
+        viewer.evaluate(QStringLiteral("document.querySelectorAll('a')[%1].click(); true").arg(link));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(page, QStringLiteral("Find_HTML")));
+        QCOMPARE(shown[0][0].toInt(), static_cast<int>(marked.count(u'|')) + 1);
+        QCOMPARE(viewer.evaluate(QStringLiteral("Array.from(document.querySelectorAll('.tessarine-hit'))"
+                                                ".map(e => (e.value || e.textContent).replace(/\\u00a0/g, ' ')).join('|')"))
+                     .toString(),
+            marked);
+        // Dark on amber, not yellow on the beige page; no button gradient drawn over the amber.
+        QCOMPARE(viewer.evaluate(QStringLiteral("(s => s.backgroundColor + ' ' + s.color + ' ' + s.backgroundImage)"
+                                                "(getComputedStyle(document.querySelector('.tessarine-hit')))"))
+                     .toString(),
+            QStringLiteral("rgb(255, 201, 64) rgb(0, 0, 0) none"));
+        const QString inView = QStringLiteral("(r => r.top >= 0 && r.bottom <= window.innerHeight)"
+                                              "(document.querySelector('.tessarine-hit').getBoundingClientRect())");
+        QVERIFY(viewer.evaluate(inView).toBool());
+        QCOMPARE(viewer.evaluate(QStringLiteral("window.scrollY > 0")).toBool(), farDown);
+        QCOMPARE(viewer.history().addressPart(viewer.history().HistoryIndex()),
+            viewer.pageAddress(page, QStringLiteral("Find_HTML")));
+    }
+
     void export_writesTextFileAndOpensIt_data()
     {
         QTest::addColumn<bool>("answerYes");
@@ -848,58 +941,104 @@ private slots:
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html")));
     }
 
-    void print_answeredNoWritesNothing()
+    void print_cancelledOrAnsweredNoWritesNothing_data()
     {
+        QTest::addColumn<bool>("chooseWholeGuide");
+        QTest::newRow("what to print: cancelled") << false;
+        QTest::newRow("export: No") << true;
+    }
+    void print_cancelledOrAnsweredNoWritesNothing()
+    {
+        QFETCH(bool, chooseWholeGuide);
         Viewer viewer;
         startOnManual(viewer);
         viewer.desktop.answerYes = false;
+        viewer.desktop.printScope = chooseWholeGuide ? std::optional(shell::PrintScope::WholeGuide) : std::nullopt;
         viewer.action(QStringLiteral("printAction"))->trigger();
-        QCOMPARE(viewer.desktop.questions.size(), 1);
-        QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text and print?"));
-        QCOMPARE(viewer.desktop.messages.size(), 1);
-        QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information"));
+        QCOMPARE(viewer.desktop.printScopeRequests, 1);
+        if (chooseWholeGuide) {
+            QCOMPARE(viewer.desktop.questions.size(), 1);
+            QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text and print?"));
+            QCOMPARE(viewer.desktop.messages.size(), 1);
+            QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information"));
+        } else {
+            QVERIFY(viewer.desktop.questions.isEmpty());
+            QVERIFY(viewer.desktop.messages.isEmpty());
+        }
+        QTest::qWait(300);
+        QCOMPARE(viewer.desktop.printRequests, 0);
         QVERIFY(!QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
         QVERIFY(!QFileInfo::exists(viewer.workFolder() + QStringLiteral("Manual_HTML")));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
         QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
     }
 
-    void print_showsPrintPageAndPrintsIt()
+    // Printing goes through the web engine's own PDF output: the text stays text, and the file stays
+    // small. The whole guide is printed from its print page, the current page as it is shown.
+    void print_writesPdfThatKeepsItsText_data()
     {
+        QTest::addColumn<bool>("wholeGuide");
+        QTest::newRow("whole guide") << true;
+        QTest::newRow("current page") << false;
+    }
+    void print_writesPdfThatKeepsItsText()
+    {
+        QFETCH(bool, wholeGuide);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (Debian package poppler-utils) is needed; scripts/setup.sh installs it");
         Viewer viewer;
         startOnManual(viewer);
         goToSecondPage(viewer);
         const QString pdf = viewer.rootPath(QStringLiteral("printed.pdf"));
         viewer.desktop.printFile = pdf;
-        QSignalSpy printed(viewer.window->webView(), &QWebEngineView::printFinished);
+        viewer.desktop.printScope = wholeGuide ? shell::PrintScope::WholeGuide : shell::PrintScope::CurrentPage;
+        QSignalSpy printed(viewer.window.get(), &shell::MainWindow::printFinished);
 
         viewer.action(QStringLiteral("printAction"))->trigger();
         QVERIFY(viewer.desktop.messages.isEmpty());
-        QVERIFY(QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
-        // Under the work folder, though the pages are kept next to the program.
         const QString printPage = viewer.workFolder() + QStringLiteral("Manual_HTML/Tessarine_print.html");
-        QFile page(printPage);
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        QVERIFY(page.readAll().startsWith(
-            "<html>\r\n<head>\r\n</head>\r\n<body onload='javascript:window.print();'>\r\n<pre>\r\n"));
-        const QString address = QStringLiteral("file://") + printPage;
-        QCOMPARE(viewer.window->currentAddress(), address);
-        QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
-        QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+        if (wholeGuide) {
+            QCOMPARE(viewer.desktop.questions.size(), 1);
+            QVERIFY(QFileInfo::exists(viewer.pageSetFolder() + QStringLiteral("/Manual.guide.txt")));
+            // Under the work folder, though the pages are kept next to the program.
+            QFile page(printPage);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QVERIFY(page.readAll().startsWith(
+                "<html>\r\n<head>\r\n</head>\r\n<body onload='javascript:window.print();'>\r\n<pre>\r\n"));
+            const QString address = QStringLiteral("file://") + printPage;
+            QCOMPARE(viewer.window->currentAddress(), address);
+            QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
+            QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
+            QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
+            QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
+        } else {
+            QVERIFY(viewer.desktop.questions.isEmpty());
+            QVERIFY(!QFileInfo::exists(printPage));
+            QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html")));
+        }
 
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
-        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
-        QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
-
-        // The page's window.print() is the print request; the test's printer writes a PDF file.
+        // The whole guide's print page asks for the print dialog when it has loaded.
         QTRY_COMPARE_WITH_TIMEOUT(viewer.desktop.printRequests, 1, Viewer::Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 1, Viewer::Timeout);
         QCOMPARE(printed[0][0].toBool(), true);
+        QCOMPARE(printed[0][1].toString(), pdf);
+        auto* progress = viewer.window->findChild<QProgressDialog*>(QStringLiteral("printProgress"));
+        QVERIFY(progress != nullptr);
+        QCOMPARE(progress->labelText(), QStringLiteral("Printing to printed.pdf..."));
+        QVERIFY(progress->isHidden());
+
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
-        QVERIFY(file.size() > 1000);
+        QVERIFY2(file.size() < 1024 * 1024, qPrintable(QString::number(file.size())));
+        QProcess text;
+        text.start(pdftotext, { pdf, QStringLiteral("-") });
+        QVERIFY(text.waitForFinished(Viewer::Timeout));
+        const QString printedText = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printedText.contains(QStringLiteral("Second page.")), qPrintable(printedText));
+        QCOMPARE(printedText.contains(QStringLiteral("Fourth page.")), wholeGuide);
     }
 
     void writeFailure_isToldOnceAndNoPageIsShown()
@@ -908,6 +1047,7 @@ private slots:
         viewer.writeFile(QStringLiteral("program folder/Manual_HTML"), "a file where the pages go");
         const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
         viewer.start({ guide });
+        QVERIFY(viewer.waitForConversion());
 
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Error!"));
@@ -1024,6 +1164,7 @@ private slots:
         };
         viewer.start();
         viewer.window->openGuideFromCommandLine(path);
+        QVERIFY(viewer.waitForConversion());
 
         QVERIFY(during.seen);
         QVERIFY(during.visible);
@@ -1563,27 +1704,79 @@ private slots:
         QCOMPARE(finished.size(), 1);
     }
 
-    void closeDuringConversion_waitsForTheRunToEnd()
+    // A guide the conversion needs a while for.
+    static QString writeLongGuide(const Viewer& viewer)
+    {
+        QByteArray guideText = "@database long\n";
+        for (int node = 1; node <= 9000; ++node)
+            guideText += "@node n" + QByteArray::number(node) + "\nline of a long guide\n@endnode\n";
+        return viewer.writeFile(QStringLiteral("my guides/Long.guide"), guideText);
+    }
+
+    static QStringList partialFolders(const QString& folder)
+    {
+        return QDir(folder).entryList({ QStringLiteral(".*.partial-*") }, QDir::AllEntries | QDir::Hidden);
+    }
+
+    void closeDuringConversion_stopsTheRunBeforeTheExit()
     {
         Viewer viewer;
-        QByteArray guideText = "@database long\n";
-        for (int node = 1; node <= 300; ++node)
-            guideText += "@node n" + QByteArray::number(node) + "\nline\n@endnode\n";
-        const QString guide = viewer.writeFile(QStringLiteral("my guides/Long.guide"), guideText);
+        const QString guide = writeLongGuide(viewer);
         viewer.start();
         QSignalSpy finished(viewer.window.get(), &shell::MainWindow::exitFinished);
-        // The progress window repaints between pages; the close arrives there, mid-conversion.
-        QTimer::singleShot(0, viewer.window.get(), [&] {
-            viewer.window->close();
-            QCOMPARE(finished.size(), 0);
-        });
         viewer.window->openGuideFromCommandLine(guide);
-        QCOMPARE(finished.size(), 1);
+        // The exit would remove the work folder under the running conversion: it waits for the run.
+        QVERIFY(!viewer.window->close());
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(QFileInfo::exists(viewer.workFolder()));
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, Viewer::Timeout);
+        QVERIFY(!viewer.window->isConverting());
+        QVERIFY(!viewer.window->isVisible());
         QVERIFY(!QFileInfo::exists(viewer.workFolder()));
-        const QString pages = viewer.programFolder() + QStringLiteral("Long_HTML/");
-        QVERIFY(QFileInfo::exists(pages + QStringLiteral("0300.html")));
-        QVERIFY(QFileInfo::exists(pages + QStringLiteral("guide_index.html")));
-        QVERIFY(!QFileInfo::exists(pages + QStringLiteral("guide_index.temp")));
+        // Stopped, not finished: no pages, not even some of them.
+        QVERIFY(!QFileInfo::exists(viewer.programFolder() + QStringLiteral("Long_HTML")));
+        QVERIFY(partialFolders(viewer.programFolder()).isEmpty());
+    }
+
+    void cancelConversion_keepsTheLastGuideShownAndUsable()
+    {
+        Viewer viewer;
+        startOnManual(viewer);
+        goToSecondPage(viewer);
+        const QString guide = writeLongGuide(viewer);
+        QSignalSpy ended(viewer.window.get(), &shell::MainWindow::conversionEnded);
+
+        viewer.window->openGuideFromCommandLine(guide);
+        QVERIFY(viewer.window->isConverting());
+        // Commands wait while the guide converts; the progress window's Cancel does not.
+        viewer.click(QStringLiteral("browseForwardAction"));
+        viewer.click(QStringLiteral("retraceAction"));
+        shell::ProgressWindow& progress = viewer.window->userInterface().progressWindow();
+        progress.cancelButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, Viewer::Timeout);
+        QVERIFY(progress.isHidden());
+        QVERIFY(viewer.desktop.messages.isEmpty());
+
+        QTest::qWait(300);
+        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html")));
+        QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Manual.guide - two"));
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 2\\4"));
+        QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
+        QCOMPARE(viewer.history().HistoryIndex(), 1);
+        QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
+        QCOMPARE(viewer.guide.PageCount, 4);
+        QCOMPARE(viewer.program.GuidePath, viewer.rootPath(QStringLiteral("my guides/Manual.guide")).toStdU16String());
+        QVERIFY(!QFileInfo::exists(viewer.programFolder() + QStringLiteral("Long_HTML")));
+        QVERIFY(partialFolders(viewer.programFolder()).isEmpty());
+
+        // The last guide goes on working, and the next conversion runs to its end.
+        viewer.click(QStringLiteral("browseForwardAction"));
+        WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
+        viewer.window->openGuideFromCommandLine(guide);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Long.guide - n1"), Viewer::Timeout);
+        QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\9000"));
+        QVERIFY(partialFolders(viewer.programFolder()).isEmpty());
     }
 
     void storeInTemp_showsPagesFromWorkFolderUntilExit()
@@ -1616,6 +1809,8 @@ private slots:
         QCOMPARE(viewer.program.LastGuideFolder, std::u16string(u"/home/ann/guides/"));
         QCOMPARE(viewer.program.WinUaePath, std::u16string(u"<none>"));
         viewer.click(QStringLiteral("openAction"));
+        QVERIFY(viewer.waitForConversion());
+        QCOMPARE(viewer.desktop.fileRequests.size(), 1);
         QCOMPARE(viewer.desktop.fileRequests.at(0).startFolder, QStringLiteral("/home/ann/guides/"));
     }
 };

@@ -19,6 +19,7 @@
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tessarine::testing {
 
@@ -65,6 +66,12 @@ public:
         return true;
     }
 
+    std::optional<shell::PrintScope> choosePrintScope(QWidget*) override
+    {
+        ++printScopeRequests;
+        return printScope;
+    }
+
     QList<Message> messages;
     QList<Message> questions;
     bool answerYes = true;
@@ -74,6 +81,8 @@ public:
     std::function<void(const Message&)> whileMessageShown;
     int printRequests = 0;
     QString printFile;
+    int printScopeRequests = 0;
+    std::optional<shell::PrintScope> printScope = shell::PrintScope::WholeGuide;
 };
 
 // A viewer whose program and work folders lie in a temporary folder; the program folder's path holds a
@@ -120,6 +129,12 @@ public:
         folders.cacheFolder = m_root.filePath(QStringLiteral("cache"));
         shell::prepareProgramState(program, folders);
         window = shell::startViewer(program, guide, desktop, arguments);
+    }
+
+    // Waits until the conversion running now, if any, has ended and the window has taken its result.
+    [[nodiscard]] bool waitForConversion() const
+    {
+        return QTest::qWaitFor([this] { return !window->isConverting(); }, Timeout);
     }
 
     template <typename T> T* child(const QString& name) const { return window->findChild<T*>(name); }
