@@ -1,13 +1,13 @@
 // Times the link resolution pass on a large PageSet against the plain cost of reading and writing
 // the pages it rewrites. Usage: resolution_bench [pages] [lineReferences] [bodyLines]
 // (defaults 9999, 50000, 60). Pages and index go to a temporary folder that is removed afterwards.
-#include "conversionrun.h"
-#include "indexpage.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "resolution.h"
+#include "convert/conversionrun.h"
+#include "convert/indexpage.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
+#include "convert/resolution.h"
 
 #include <algorithm>
 #include <chrono>

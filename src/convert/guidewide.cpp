@@ -1,9 +1,9 @@
-#include "guidewide.h"
+#include "convert/guidewide.h"
 
-#include "conversionrun.h"
-#include "paths.h"
-#include "prescan.h"
-#include "warnings.h"
+#include "convert/runcontext.h"
+#include "base/paths.h"
+#include "convert/prescan.h"
+#include "convert/warnings.h"
 
 namespace tessarine::convert {
 

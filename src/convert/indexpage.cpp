@@ -1,16 +1,16 @@
-#include "indexpage.h"
+#include "convert/indexpage.h"
 
-#include "conversionrun.h"
-#include "cp1252.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "orderedwork.h"
-#include "pageformat.h"
-#include "pagewriter.h"
-#include "paths.h"
-#include "programinfo.h"
-#include "scan.h"
-#include "warnings.h"
+#include "convert/runcontext.h"
+#include "base/cp1252.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "base/orderedwork.h"
+#include "convert/pageformat.h"
+#include "convert/pagewriter.h"
+#include "base/paths.h"
+#include "state/programinfo.h"
+#include "base/scan.h"
+#include "convert/warnings.h"
 
 #include <algorithm>
 

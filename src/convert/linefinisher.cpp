@@ -1,11 +1,11 @@
-#include "linefinisher.h"
+#include "convert/linefinisher.h"
 
-#include "cp1252.h"
-#include "linewriter.h"
-#include "pageformat.h"
-#include "pagewriter.h"
-#include "paths.h"
-#include "state.h"
+#include "base/cp1252.h"
+#include "base/linewriter.h"
+#include "convert/pageformat.h"
+#include "convert/pagewriter.h"
+#include "base/paths.h"
+#include "convert/guidestate.h"
 
 #include <algorithm>
 #include <utility>

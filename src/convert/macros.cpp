@@ -1,7 +1,7 @@
-#include "macros.h"
+#include "convert/macros.h"
 
-#include "conversionrun.h"
-#include "warnings.h"
+#include "convert/runcontext.h"
+#include "convert/warnings.h"
 
 #include <algorithm>
 

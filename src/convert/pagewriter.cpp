@@ -1,13 +1,13 @@
-#include "pagewriter.h"
+#include "convert/pagewriter.h"
 
-#include "bodyloop.h"
-#include "conversionrun.h"
-#include "linefinisher.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "warnings.h"
+#include "convert/bodyloop.h"
+#include "convert/runcontext.h"
+#include "convert/linefinisher.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
+#include "convert/warnings.h"
 
 namespace tessarine::convert {
 

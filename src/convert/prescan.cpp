@@ -1,12 +1,12 @@
-#include "prescan.h"
+#include "convert/prescan.h"
 
-#include "conversionrun.h"
-#include "cp1252.h"
-#include "linereader.h"
-#include "paths.h"
-#include "linekinds.h"
-#include "orderedwork.h"
-#include "warnings.h"
+#include "convert/runcontext.h"
+#include "base/cp1252.h"
+#include "base/linereader.h"
+#include "base/paths.h"
+#include "convert/linekinds.h"
+#include "base/orderedwork.h"
+#include "convert/warnings.h"
 
 #include <cerrno>
 

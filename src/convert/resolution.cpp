@@ -1,14 +1,14 @@
-#include "resolution.h"
+#include "convert/resolution.h"
 
-#include "conversionrun.h"
-#include "cp1252.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "orderedwork.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "scan.h"
-#include "warnings.h"
+#include "convert/runcontext.h"
+#include "base/cp1252.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "base/orderedwork.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
+#include "base/scan.h"
+#include "convert/warnings.h"
 
 #include <algorithm>
 #include <cerrno>

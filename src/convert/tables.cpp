@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "convert/tables.h"
 
 #include <algorithm>
 

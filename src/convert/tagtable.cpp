@@ -1,7 +1,7 @@
-#include "tagtable.h"
+#include "convert/tagtable.h"
 
-#include "pagestyle.h"
-#include "tables.h"
+#include "convert/pagestyle.h"
+#include "convert/tables.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tagtable.h"
+#include "convert/tagtable.h"
 
 #include <array>
 #include <cstdint>

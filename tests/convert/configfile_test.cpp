@@ -1,5 +1,5 @@
-#include "configfile.h"
-#include "state.h"
+#include "state/configfile.h"
+#include "convert/guidestate.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

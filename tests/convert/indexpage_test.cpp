@@ -1,7 +1,7 @@
-#include "indexpage.h"
+#include "convert/indexpage.h"
 
 #include "pagesetfixture.h"
-#include "warnings.h"
+#include "convert/warnings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "linereader.h"
-#include "linewriter.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

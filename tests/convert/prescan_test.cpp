@@ -1,4 +1,4 @@
-#include "prescan.h"
+#include "convert/prescan.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "cp1252.h"
-#include "text.h"
+#include "base/cp1252.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "configfile.h"
-#include "state.h"
+#include "state/configfile.h"
+#include "convert/guidestate.h"
 #include "testsupport.h"
-#include "viewermemory.h"
+#include "state/viewermemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "configfile.h"
+#include "state/configfile.h"
 
-#include "paths.h"
-#include "programinfo.h"
-#include "state.h"
+#include "base/paths.h"
+#include "state/programinfo.h"
+#include "state/programsettings.h"
 
 #include <fstream>
 #include <iterator>
@@ -175,12 +175,12 @@ bool ConfigWriter::save(TextView path) const
     return static_cast<bool>(file);
 }
 
-Text configFilePath(const ProgramState& program)
+Text configFilePath(const ProgramSettings& program)
 {
     return program.ProgramFolder + ApplicationName + u".ini";
 }
 
-void readConfiguration(ProgramState& program)
+void readConfiguration(ProgramSettings& program)
 {
     ConfigFile file;
     if (!file.open(configFilePath(program))) {
@@ -206,7 +206,7 @@ void readConfiguration(ProgramState& program)
     program.memory.read(file);
 }
 
-bool writeConfiguration(const ProgramState& program)
+bool writeConfiguration(const ProgramSettings& program)
 {
     ConfigWriter writer;
     writer.selectGroup(ConfigGroup);
@@ -222,7 +222,7 @@ bool writeConfiguration(const ProgramState& program)
     return writer.save(configFilePath(program));
 }
 
-void readEmulatorSettings(ProgramState& program)
+void readEmulatorSettings(ProgramSettings& program)
 {
     ConfigFile file;
     if (!file.open(configFilePath(program)))

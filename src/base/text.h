@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan.h"
+#include "base/scan.h"
 
 #include <cstdint>
 #include <string>
