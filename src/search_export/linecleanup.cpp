@@ -98,9 +98,10 @@ struct StepText {
     string_view to;
 };
 
-// Steps 2 to 9 and 11 to 15 of the cleaning; step 1 removes the TagTable's HTML, step 10 the page
-// targets of buttons.
-constexpr StepText kStepsTwoToNine[] = {
+// The cleaning runs in this order: the HTML of every TagTable row, then the button marker with the
+// button and alert markup below, then the page targets of buttons, then the links and the external
+// file alerts after that. Each removal sees what the ones before it left.
+constexpr StepText kButtonAndAlertMarkup[] = {
     {"<!-- \xA4" "b\xA4 -->", ""},
     {"<input class=\"button2\" type=\"button\" onclick=\"window.location.href='", ""},
     {"&nbsp;", " "},
@@ -116,7 +117,7 @@ constexpr StepText kStepsTwoToNine[] = {
      "reference!\\nThe author of the .guide most likely forgot to write/configure it.');\"",
      ""},
 };
-constexpr StepText kStepsElevenToFifteen[] = {
+constexpr StepText kLinkAndExternalFileMarkup[] = {
     {"<a href=\"", ""},
     {"</a>", ""},
     {"<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('The button [", ""},
@@ -160,20 +161,20 @@ ExportLineCleaner::ExportLineCleaner(const convert::TagTable& tagTable, std::int
         if (auto html = pagebytes::encodeExactly(tagTable.html(row)))
             tagHtml.push_back(std::move(*html));
     }
-    for (const StepText& step : kStepsTwoToNine)
+    for (const StepText& step : kButtonAndAlertMarkup)
         addKeyBytes(step.from);
     addKeyBytes(kTargetTail);
-    for (const StepText& step : kStepsElevenToFifteen)
+    for (const StepText& step : kLinkAndExternalFileMarkup)
         addKeyBytes(step.from);
     for (const std::string& html : tagHtml)
         addKeyBytes(html);
 
     for (const std::string& html : tagHtml)
         addStep(m_stepsBeforeTargets, html, "");
-    for (const StepText& step : kStepsTwoToNine)
+    for (const StepText& step : kButtonAndAlertMarkup)
         addStep(m_stepsBeforeTargets, step.from, step.to);
     m_targetKeys = keysOf(kTargetTail);
-    for (const StepText& step : kStepsElevenToFifteen)
+    for (const StepText& step : kLinkAndExternalFileMarkup)
         addStep(m_stepsAfterTargets, step.from, step.to);
 }
 

@@ -20,7 +20,7 @@ void cleanUpSearchTags(std::string_view line, std::string& cleaned);
 
 // Strips from a page line the HTML the conversion added, for the plain-text export: the HTML of every
 // TagTable row, the button marker, the button and alert markup, the page targets of buttons
-// ("0001.html'\"" up to the guide's PageCount) and plain links, in a fixed order of fifteen steps.
+// ("0001.html'\"" up to the guide's PageCount) and plain links, in a fixed order (linecleanup.cpp lists it).
 class ExportLineCleaner {
 public:
     ExportLineCleaner(const convert::TagTable& tagTable, std::int32_t PageCount);
@@ -45,9 +45,12 @@ private:
     void removePageTargets(std::string& line) const;
 
     std::array<KeyMask, 256> m_keyBit {};
-    std::vector<Step> m_stepsBeforeTargets; // steps 1 to 9
-    KeyMask m_targetKeys = 0;               // step 10
-    std::vector<Step> m_stepsAfterTargets;  // steps 11 to 15
+    // TagTable HTML, then the button marker, button and alert markup.
+    std::vector<Step> m_stepsBeforeTargets;
+    // The page targets of buttons, removed between the two lists.
+    KeyMask m_targetKeys = 0;
+    // Links and the external file alerts.
+    std::vector<Step> m_stepsAfterTargets;
     std::int32_t m_pageCount;
 };
 
