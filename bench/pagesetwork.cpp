@@ -39,7 +39,7 @@ void restoreConversionState(RunContext& run, const fs::path& guidePath, const fs
     do {
         reader.readLine(line);
         if (isMacroLine(line))
-            readMacroLine(run, line);
+            readMacroLine(run.program.tagTable, run.guide, line);
     } while (!reader.atEnd());
 
     run.guide.pageSetFolder = fromPath(fs::absolute(pageSet));

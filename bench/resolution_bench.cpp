@@ -147,7 +147,7 @@ int main(int argc, char** argv)
         guide.LineRefsPresent = withReferences;
         SilentUserInterface ui;
         RunContext run { program, guide, ui, nullptr };
-        IndexPageBuilder indexPage(run);
+        IndexPageBuilder indexPage(run.program.GuidePath, run.guide);
         const Stopwatch pass;
         static_cast<void>(runResolutionPass(run, [&](Text line) { indexPage.addLine(std::move(line)); }));
         pass.stopInto(passTime);
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
         for (int p = 1; p <= pages; ++p) {
             const Text name = page::pageFileName(p);
             for (const Text& row : rows)
-                matches += field(row, u'|', 1) == name ? 1 : 0;
+                matches += fieldAt(row, u'|', 0) == name ? 1 : 0;
         }
         walking.stopInto(walk);
         std::printf("(%zu rows matched)\n", matches);

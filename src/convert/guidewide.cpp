@@ -56,7 +56,7 @@ void finishFirstPass(RunContext& run)
     run.ui.progressClose();
     guide.warningList.sortWarnings();
     guide.sortedWarningCount = guide.warningList.count();
-    guide.FirstPageName = firstPageName(run);
+    guide.FirstPageName = firstPageName(guide);
 
     FirstPassReport report;
     report.guideFileName = Text(filePart(run.program.GuidePath));

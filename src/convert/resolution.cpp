@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr TextView kLocationHref = u"window.location.href"sv;
 // The target starts after "window.location.href='".
-constexpr std::int64_t kTargetOffset = 22;
+constexpr std::size_t kTargetOffset = 22;
 constexpr std::size_t kLongestIgnoredPiece = 20;
 constexpr char16_t kTempExtension[] = u".htmltemp";
 // The page markers as page bytes (each character encodes to one byte of its own).
@@ -67,7 +67,7 @@ RowsByPage groupRowsByPage(const std::vector<Text>& rows, std::size_t pageCount)
 {
     RowsByPage groups(pageCount + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::size_t number = pageNumberOf(field(rows[i], u'|', 1));
+        const std::size_t number = pageNumberOf(fieldAt(rows[i], u'|', 0));
         if (number != 0 && number <= pageCount)
             groups[number].push_back(i);
     }
@@ -90,7 +90,7 @@ std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& r
             break;
         }
         Text& reference = guide.ButtonRefList[row];
-        anchorLines.push_back(numericValue32(field(reference, u'|', 2)));
+        anchorLines.push_back(numericValue32(fieldAt(reference, u'|', 1)));
         reference.clear();
     }
     std::sort(anchorLines.begin(), anchorLines.end());
@@ -214,12 +214,12 @@ public:
 private:
     void scanPiece(TextView piece, TextView line)
     {
-        const TextView cut = field(piece, u'>', 1);
+        const TextView cut = fieldAt(piece, u'>', 0);
         if (cut.size() <= kLongestIgnoredPiece)
             return;
-        const std::int64_t href = findFirst(cut, kLocationHref);
-        if (href > 0) {
-            const TextView target = field(field(midFrom(cut, href + kTargetOffset), u'\'', 1), u'#', 1);
+        const std::size_t href = findPart(cut, kLocationHref);
+        if (href != TextView::npos) {
+            const TextView target = fieldAt(fieldAt(textFrom(cut, href + kTargetOffset), u'\'', 0), u'#', 0);
             if (contains(target, u".html"sv) && !m_readablePages.contains(target))
                 m_scan->unreadableTargets.emplace_back(Text(target), Text(line));
         }
@@ -472,13 +472,11 @@ void scanButtonLines(std::string_view bytes, ButtonScanner& scanner)
     Text line;
     std::size_t from = 0;
     for (std::size_t at = bytes.find(marker, from); at != std::string_view::npos; at = bytes.find(marker, from)) {
-        const std::size_t lastEnd = bytes.find_last_of(std::string_view("\n\r\0", 3), at);
-        const std::size_t start = lastEnd == std::string_view::npos || lastEnd < from ? from : lastEnd + 1;
-        const std::size_t end = at + scan::findLineEnd(bytes.data() + at, bytes.size() - at);
-        line.resize(end - start);
-        scan::decodeBytes(bytes.data() + start, end - start, line.data(), cp1252::kDecode.data());
+        const std::string_view raw = lineHolding(bytes, at, from);
+        line.resize(raw.size());
+        scan::decodeBytes(raw.data(), raw.size(), line.data(), cp1252::kDecode.data());
         scanner.scanLine(line);
-        from = end;
+        from = static_cast<std::size_t>(raw.data() - bytes.data()) + raw.size();
     }
 }
 
