@@ -66,16 +66,21 @@ private:
 
     static std::string nodeName(int index) { return index == 1 ? "main" : "Node" + std::to_string(index); }
 
+    std::string targetName(int index) const
+    {
+        return m_shape.missingTargets ? "Gone" + std::to_string(index) : nodeName(index);
+    }
+
     std::string link()
     {
         const int target = 1 + pick(m_shape.nodes);
         std::string text = std::string("@{\"") + word() + " " + std::to_string(target) + "\" link ";
         ++m_counts.links;
         if (m_counts.links % 5 == 0) {
-            text += "\"" + nodeName(target) + "\" " + std::to_string(1 + pick(kLinesPerNodeAtLeast)) + "}";
+            text += "\"" + targetName(target) + "\" " + std::to_string(1 + pick(kLinesPerNodeAtLeast)) + "}";
             ++m_counts.linksWithLine;
         } else {
-            text += nodeName(target) + "}";
+            text += targetName(target) + "}";
         }
         return text;
     }

@@ -12,6 +12,9 @@ struct GuideShape {
     std::uint64_t targetBytes = 0;
     int nodes = 0;
     int links = 0; // a fifth of them name a line of their target
+    // Every link names a node the guide lacks, as in a guide whose nodes were renamed after its
+    // links were written: each link then costs a warning as well.
+    bool missingTargets = false;
 };
 
 GuideShape shapeForSize(std::uint64_t targetBytes);

@@ -26,6 +26,7 @@ struct Options {
     fs::path work = fs::temp_directory_path() / "tessarine-bench";
     fs::path converter;
     bool generateOnly = false;
+    bool missingTargets = false;
 };
 
 std::vector<double> parseSizes(const std::string& text)
@@ -40,10 +41,11 @@ std::vector<double> parseSizes(const std::string& text)
 
 const char* const kUsage
     = "usage: tessarine-bench [--sizes MB,MB,...] [--runs N] [--work DIR] [--converter PATH] "
-      "[--generate-only]\n"
+      "[--generate-only] [--missing-targets]\n"
       "Generates guides of the given sizes (default 1,10,50) in DIR (default $TMPDIR/tessarine-bench),\n"
       "converts, searches and exports each N times (default 5) and prints the best and the median\n"
-      "time of each next to its plain-copy floor. --generate-only writes the guides and stops.\n";
+      "time of each next to its plain-copy floor. --generate-only writes the guides and stops.\n"
+      "--missing-targets makes every link name a node the guide lacks, so each costs a warning.\n";
 
 bool parseOptions(int argc, char** argv, Options& options)
 {
@@ -61,6 +63,8 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.converter = fs::absolute(argv[++i]);
         else if (argument == "--generate-only")
             options.generateOnly = true;
+        else if (argument == "--missing-targets")
+            options.missingTargets = true;
         else
             return false;
     }
@@ -270,9 +274,10 @@ int main(int argc, char** argv)
                 ::sysconf(_SC_NPROCESSORS_ONLN), loadAverage().c_str(), options.work.c_str());
     std::vector<GuideRow> rows;
     for (const double megabytes : options.sizes) {
-        const GuideShape shape = shapeForSize(static_cast<std::uint64_t>(megabytes * kMegabyte));
+        GuideShape shape = shapeForSize(static_cast<std::uint64_t>(megabytes * kMegabyte));
+        shape.missingTargets = options.missingTargets;
         std::ostringstream name;
-        name << "bench" << megabytes << "mb.guide";
+        name << "bench" << megabytes << "mb" << (options.missingTargets ? "-missing" : "") << ".guide";
         const fs::path guide = options.work / name.str();
         GuideRow row;
         row.label = sizeLabel(megabytes);

@@ -419,12 +419,20 @@ Text fromUtf8(std::string_view utf8)
 
 std::string toUtf8(TextView text)
 {
-    std::string out;
-    out.reserve(text.size());
+    // No unit takes more than three bytes (a surrogate pair takes four for its two units), so the
+    // bytes are written through a pointer into room made once: paths, warnings and labels pass
+    // through here by the thousand.
+    std::string out(text.size() * 3, '\0');
+    char* write = out.data();
+    const auto put = [&write](char32_t byte) { *write++ = static_cast<char>(byte); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t code = text[i];
+        if (code < 0x80) {
+            put(code);
+            continue;
+        }
         if (code >= 0xDC80 && code <= 0xDCFF) {
-            out.push_back(static_cast<char>(code - 0xDC00));
+            put(code - 0xDC00);
             continue;
         }
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
@@ -434,22 +442,21 @@ std::string toUtf8(TextView text)
         } else if (code >= 0xD800 && code <= 0xDFFF) {
             code = 0xFFFD;
         }
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        if (code < 0x800) {
+            put(0xC0 | (code >> 6));
+            put(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            put(0xE0 | (code >> 12));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            put(0xF0 | (code >> 18));
+            put(0x80 | ((code >> 12) & 0x3F));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
         }
     }
+    out.resize(static_cast<std::size_t>(write - out.data()));
     return out;
 }
 

@@ -22,21 +22,21 @@ Text stampPath(TextView pageSetFolder)
     return withTrailingSlash(pageSetFolder) + PageSetStampName;
 }
 
-// One value per line: line breaks and backslashes inside a text are escaped.
-std::string escaped(TextView text)
+// One value per line: line breaks and backslashes inside a text are escaped. A guide with thousands
+// of warnings writes each into the note, so the text is converted once and copied in runs.
+void appendEscaped(std::string& out, TextView text)
 {
-    std::string out;
-    for (const char byte : toUtf8(text)) {
-        if (byte == '\\')
-            out += "\\\\";
-        else if (byte == '\n')
-            out += "\\n";
-        else if (byte == '\r')
-            out += "\\r";
-        else
-            out += byte;
+    const std::string utf8 = toUtf8(text);
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const char byte = utf8[at];
+        if (byte != '\\' && byte != '\n' && byte != '\r')
+            continue;
+        out.append(utf8, from, at - from);
+        out += byte == '\\' ? "\\\\" : byte == '\n' ? "\\n" : "\\r";
+        from = at + 1;
     }
-    return out;
+    out.append(utf8, from);
 }
 
 Text unescaped(std::string_view line)
@@ -196,27 +196,33 @@ bool writePageSetStamp(TextView pageSetFolder, const PageSetStamp& stamp)
 {
     std::string text(FirstLine);
     text += '\n';
-    const auto put = [&text](std::string_view key, std::string value) {
+    const auto put = [&text](std::string_view key, std::string_view value) {
         text += key;
         text += '=';
         text += value;
         text += '\n';
     };
-    put("source", escaped(stamp.source.path));
+    const auto putText = [&text](std::string_view key, TextView value) {
+        text += key;
+        text += '=';
+        appendEscaped(text, value);
+        text += '\n';
+    };
+    putText("source", stamp.source.path);
     put("size", std::to_string(stamp.source.size));
     put("modified", std::to_string(stamp.source.modified));
-    put("converter", escaped(stamp.converter));
+    putText("converter", stamp.converter);
     put("removeBadChars", std::to_string(stamp.RemoveBadChars));
     put("complete", stamp.complete ? "1" : "0");
     put("pageCount", std::to_string(stamp.PageCount));
-    put("firstPage", escaped(stamp.FirstPageName));
+    putText("firstPage", stamp.FirstPageName);
     put("sortedWarnings", std::to_string(stamp.sortedWarningCount));
     for (const Text& row : stamp.nodeRows)
-        put("node", escaped(row));
+        putText("node", row);
     for (const Text& warning : stamp.warnings)
-        put("warning", escaped(warning));
+        putText("warning", warning);
     for (const Text& info : stamp.GuideInfoList)
-        put("info", escaped(info));
+        putText("info", info);
 
     // Written aside and renamed over the old note, so a reader never sees half of one.
     const fs::path target = toPath(stampPath(pageSetFolder));

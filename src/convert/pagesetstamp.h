@@ -8,7 +8,7 @@
 
 // A PageSet folder's note of the guide it was converted from. It answers two questions: whose pages
 // a folder holds, so that a guide with the same file name from another folder gets a folder of its
-// own instead of overwriting the first one's pages (issue 17); and whether the pages are still the
+// own instead of overwriting the first one's pages; and whether the pages are still the
 // ones the guide would give today, so that a guide reached again through a link is shown without
 // being converted again.
 namespace tessarine::convert {

@@ -1,13 +1,13 @@
 #include "search_export/textexport.h"
 
 #include "base/cp1252.h"
-#include "search_export/linecleanup.h"
 #include "base/linereader.h"
 #include "base/linewriter.h"
 #include "base/orderedwork.h"
 #include "convert/pageformat.h"
 #include "base/paths.h"
 #include "state/programinfo.h"
+#include "search_export/readertext.h"
 
 #include <algorithm>
 
@@ -19,7 +19,6 @@ using convert::Text;
 using convert::TextView;
 namespace page = convert::page;
 
-// Copies the cleaned data lines of one page; `line` is a buffer kept for the whole export.
 bool isAnchorLine(std::string_view line)
 {
     constexpr std::string_view kOpen = "<a name=\"";
@@ -46,11 +45,18 @@ constexpr std::int64_t kLargestPageReadAhead = std::int64_t { 1 } << 20;
 struct PageReader {
     convert::LineReader reader;
     std::string line;
+    std::string text;
 };
 
+// Emits the text a reader sees of each data line of one page: button labels without their scripts,
+// web links once, "a &lt; b" as "a < b". Removing only the markup the conversion adds would leave
+// whatever markup it does not know (a button that a guide's command alert became, a coloured span)
+// standing in the text, and would drop every "<" and ">" the guide wrote.
 template <typename Emit>
-void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, std::string& line, Emit emit)
+void exportPage(PageReader& pages, Emit emit)
 {
+    convert::LineReader& reader = pages.reader;
+    std::string& line = pages.line;
     static const std::string startMarker = convert::encodeCp1252(page::StartDataMarker);
     static const std::string endMarker = convert::encodeCp1252(page::EndDataMarker);
     // After an end marker the rest of the page is still read: a further start marker opens another
@@ -70,10 +76,9 @@ void exportPage(convert::LineReader& reader, const ExportLineCleaner& cleaner, s
         // name, and cleaned they would read «<a name="12».
         if (isAnchorLine(line))
             continue;
-        cleaner.clean(line);
-        // The "@title" script of a page survives the cleaning; it is no text of the guide.
+        // The script that sets a page's title is no text of the guide, and no blank line either.
         if (line.find("<script language=") == std::string::npos)
-            emit(line);
+            emit(readerText(line, pages.text));
     } while (!reader.atEnd());
 }
 
@@ -96,7 +101,6 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
     }
 
     // Pages are read and cleaned on two threads and written here in page order.
-    const ExportLineCleaner cleaner(program.tagTable, guide.PageCount);
     const auto pathOf = [&](std::size_t i) {
         return guide.pageSetFolder + u'/' + page::pageFileName(static_cast<std::int32_t>(i) + 1);
     };
@@ -113,7 +117,7 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
             text.unreadable = true;
             return;
         }
-        exportPage(pages.reader, cleaner, pages.line, [&](std::string_view line) {
+        exportPage(pages, [&](std::string_view line) {
             text.bytes += line;
             text.bytes += "\r\n";
         });
@@ -126,8 +130,7 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
                 ++result.unreadablePages;
                 return;
             }
-            exportPage(largePages.reader, cleaner, largePages.line,
-                       [&](std::string_view line) { out.writeBytesLine(line); });
+            exportPage(largePages, [&](std::string_view line) { out.writeBytesLine(line); });
             largePages.reader.close();
         } else if (text.unreadable) {
             ++result.unreadablePages;

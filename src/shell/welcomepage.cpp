@@ -10,22 +10,24 @@ namespace tessarine::shell {
 
 namespace {
 
+// The colours of the guide pages (guide.css), so the view does not flash from light to dark when a
+// guide opens.
 const QString Style = QStringLiteral(
-    "body { font-family: sans-serif; color: #222; background: #fbfbfa; margin: 2em 3em; max-width: 48em; }\n"
+    "body { font-family: sans-serif; color: #d8dde6; background: #16191e; margin: 2em 3em; max-width: 48em; }\n"
     "h1 { font-weight: normal; font-size: 2em; margin: 0; }\n"
-    "h2 { font-size: 1.1em; margin-top: 1.8em; border-bottom: 1px solid #ddd; padding-bottom: .2em; }\n"
-    ".lead { color: #555; margin-top: .2em; }\n"
-    ".continue { background: #e9f0fa; border: 1px solid #b9cbe6; border-radius: 6px; padding: .8em 1.2em;"
+    "h2 { font-size: 1.1em; margin-top: 1.8em; border-bottom: 1px solid #3a4252; padding-bottom: .2em; }\n"
+    ".lead { color: #aab2bf; margin-top: .2em; }\n"
+    ".continue { background: #1f2633; border: 1px solid #3f5070; border-radius: 6px; padding: .8em 1.2em;"
     " margin: 1.5em 0; }\n"
     ".continue a { font-size: 1.15em; font-weight: bold; }\n"
     "ul { padding-left: 1.2em; } li { margin: .45em 0; }\n"
     "ul.recent { list-style: none; padding: 0; }\n"
-    ".folder { color: #6a6a6a; font-size: .9em; margin-left: .6em; }\n"
-    ".missing { color: #a33; font-size: .9em; margin-left: .6em; }\n"
-    "kbd { border: 1px solid #bbb; border-bottom-width: 2px; border-radius: 3px; background: #fff;"
+    ".folder { color: #9aa3b2; font-size: .9em; margin-left: .6em; }\n"
+    ".missing { color: #ff8a80; font-size: .9em; margin-left: .6em; }\n"
+    "kbd { border: 1px solid #5f6b80; border-bottom-width: 2px; border-radius: 3px; background: #262c38;"
     " padding: 0 .3em; font-size: .85em; }\n"
-    "code { background: #eee; padding: 0 .2em; }\n"
-    "a { color: #1a56a8; text-decoration: none; } a:hover { text-decoration: underline; }\n");
+    "code { background: #262c38; padding: 0 .2em; }\n"
+    "a { color: #8ab4f8; text-decoration: none; } a:hover { text-decoration: underline; }\n");
 
 QString recentLink(int index, const QString& text)
 {

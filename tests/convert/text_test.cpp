@@ -144,6 +144,9 @@ TEST(Text, Utf8RoundTripKeepsInvalidBytes)
     EXPECT_EQ(text.substr(0, 4), u"caf\u00E9");
     EXPECT_EQ(toUtf8(text), bytes);
     EXPECT_EQ(toUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+    // Three-byte characters only, the most room a unit can take, and a lone surrogate.
+    EXPECT_EQ(toUtf8(u"\u20AC\u20AC\u20AC"), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
+    EXPECT_EQ(toUtf8(Text(1, u'\xD800') + u"a"), "\xEF\xBF\xBD" "a");
 }
 
 // findPart compares several units at a time: every length of text and pattern around that width,

@@ -44,18 +44,20 @@ std::vector<FixturePage> demoPages()
 
 const std::string kFooter = "% Exported with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017) from: demo.guide %";
 
+// The text a reader sees: labels without their scripts, web links once, the guide's own "<" and
+// words that the conversion put in for a command.
 const std::string kDemoExport = testing::crlfLines({
-    "See  Next page for more.",
+    "See Next page for more.",
     "Bold and shine text",
-    "nowhere Go",
-    "Visit http://aminet.net/http://aminet.net/ now",
-    "a  b  c &quot;q&quot; &acute;",
+    "Go",
+    "Visit http://aminet.net/ now",
+    "a < b > c \"q\" \xB4",
     "",
-    " rocks",
+    "Amigaguide\xA9 rocks",
     "Second page",
-    " Go",
-    "Disksys:file Disk",
-    "Jump  Stretch",
+    "Go",
+    "Disk",
+    "Jump Stretch",
     "First stretch",
     "Second stretch",
     "",
@@ -68,7 +70,7 @@ fs::path exportFileOf(const PageSetFixture& fixture)
     return fixture.pageSetFolder() / "demo.guide.txt";
 }
 
-TEST(TextExport, WritesTheCleanedBodiesOfAllPagesAndTheFooterLast)
+TEST(TextExport, WritesWhatAReaderSeesOfAllPagesAndTheFooterLast)
 {
     PageSetFixture fixture("demo.guide", demoPages());
     const ExportFileResult result = writeExportFile(fixture.program, fixture.guide);
@@ -86,7 +88,7 @@ TEST(TextExport, SkipsAPageThatCannotBeOpened)
     const ExportFileResult result = writeExportFile(fixture.program, fixture.guide);
     EXPECT_EQ(result.unreadablePages, 1);
     EXPECT_EQ(testing::readBytes(exportFileOf(fixture)),
-              testing::crlfLines({"Second page", " Go", "Disksys:file Disk", "Jump  Stretch", "First stretch",
+              testing::crlfLines({"Second page", "Go", "Disk", "Jump Stretch", "First stretch",
                                   "Second stretch", "", "", kFooter}));
 }
 
