@@ -294,6 +294,20 @@ private slots:
         QCOMPARE(viewer.program.WorkFolder, viewer.workFolder().toStdU16String());
     }
 
+    void progressOfADroppedGuide_countsItsPages()
+    {
+        Viewer viewer;
+        const QString path = viewer.writeFile(QStringLiteral("Manual.guide"), manualGuide());
+        viewer.start();
+        dropFiles(viewer.window.get(), { QUrl::fromLocalFile(path) });
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.counter(), QStringLiteral("Page: 1\\4"), Viewer::Timeout);
+        const shell::ProgressWindow& progress = viewer.window->userInterface().progressWindow();
+        QVERIFY(progress.isHidden());
+        QCOMPARE(progress.label(), QStringLiteral("Loading AmigaGuide File"));
+        QCOMPARE(progress.maximum(), 4);
+        QCOMPARE(progress.value(), 4);
+    }
+
     void commandLine_showsFirstPageWithStatusAndHistory()
     {
         Viewer viewer;
@@ -316,11 +330,10 @@ private slots:
         QVERIFY(viewer.child<QLineEdit>(QStringLiteral("searchBox"))->isEnabled());
         QVERIFY(viewer.child<QCheckBox>(QStringLiteral("exactBox"))->isEnabled());
 
+        // A guide named at launch has mostly converted before the window is up, and then no
+        // progress is shown for it at all; progressOfADroppedGuide_countsItsPages shows the bar.
         const shell::ProgressWindow& progress = viewer.window->userInterface().progressWindow();
         QVERIFY(progress.isHidden());
-        QCOMPARE(progress.label(), QStringLiteral("Loading AmigaGuide File"));
-        QCOMPARE(progress.maximum(), 4);
-        QCOMPARE(progress.value(), 4);
         // Label and bar as they always were, the Cancel button beside them.
         QCOMPARE(progress.size(), QSize(320, 40));
         QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressLabel"))->geometry(), QRect(0, 0, 250, 20));
@@ -1103,7 +1116,10 @@ private slots:
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html"), pageSet));
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: ") + unpackedName);
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
-        QCOMPARE(viewer.window->userInterface().progressWindow().label(), progressLabel);
+        // A guide named at launch has mostly converted before the window is up, and then no
+        // progress is shown for it at all.
+        if (byDrop)
+            QCOMPARE(viewer.window->userInterface().progressWindow().label(), progressLabel);
         QVERIFY(viewer.desktop.messages.isEmpty());
         QVERIFY(viewer.window->unpackLogWindow()->isHidden());
 
