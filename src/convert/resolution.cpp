@@ -6,6 +6,7 @@
 #include "base/linewriter.h"
 #include "base/orderedwork.h"
 #include "convert/pageformat.h"
+#include "convert/passbudgets.h"
 #include "base/paths.h"
 #include "base/scan.h"
 #include "convert/warnings.h"
@@ -115,10 +116,6 @@ struct PageScan {
         deferred = false;
     }
 };
-
-// Pages larger than this are anchored and scanned on the thread that reports them, handing over what
-// each line holds at once, so memory stays bounded whatever a page's size.
-constexpr std::uint64_t kLargestPageScannedAhead = std::uint64_t { 1 } << 20;
 
 // Pages of the PageSet folder found readable, shared by the scanners of both threads. Pages are not
 // deleted during the pass, so a page found readable once stays so.
@@ -320,10 +317,6 @@ private:
     Text m_anchor;
 };
 
-// Pages up to this size are anchored in place: read whole, and written again only from their first
-// anchor on. Larger ones go through a copy, which keeps memory flat whatever the page's size.
-constexpr std::size_t kLargestPageInPlace = std::size_t { 4 } << 20;
-
 // Reads from the file's start, wherever the descriptor stands (a page left open is at its end).
 bool readWhole(int descriptor, std::string& bytes)
 {
@@ -370,7 +363,7 @@ enum class WholePage { CannotOpen, TooLarge, Deferred, Read };
 WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbove, WrittenPage* written,
     int& descriptor, std::string& bytes, bool& complete)
 {
-    if (written != nullptr && written->size > std::min<std::uint64_t>(deferAbove, kLargestPageInPlace))
+    if (written != nullptr && written->size > std::min<std::uint64_t>(deferAbove, budget::kLargestPageInPlace))
         return written->size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
     descriptor = written != nullptr ? written->file.release() : -1;
     if (descriptor < 0)
@@ -384,7 +377,7 @@ WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbov
         struct stat status {};
         const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
         size = static_cast<std::uint64_t>(status.st_size);
-        if (!regular || size > deferAbove || size > kLargestPageInPlace) {
+        if (!regular || size > deferAbove || size > budget::kLargestPageInPlace) {
             ::close(descriptor);
             descriptor = -1;
             return regular && size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
@@ -621,7 +614,7 @@ std::optional<Error> runResolutionPass(RunContext& run, const std::function<void
         scan.failure.reset();
         scanner.scanInto(scan);
         scan.deferred = !resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], scanner,
-            scan.failure, kLargestPageScannedAhead);
+            scan.failure, budget::kLargestPageScannedAhead);
     };
     const auto reportFindings = [&](PageScan& scan) {
         for (const auto& [target, line] : scan.unreadableTargets) {
