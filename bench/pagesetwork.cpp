@@ -1,13 +1,13 @@
 #include "pagesetwork.h"
 
-#include "conversionrun.h"
-#include "linekinds.h"
-#include "linereader.h"
-#include "macros.h"
-#include "paths.h"
-#include "platformfolders.h"
-#include "search.h"
-#include "textexport.h"
+#include "convert/conversionrun.h"
+#include "convert/linekinds.h"
+#include "base/linereader.h"
+#include "convert/macros.h"
+#include "base/paths.h"
+#include "state/platformfolders.h"
+#include "search_export/search.h"
+#include "search_export/textexport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -39,7 +39,7 @@ void restoreConversionState(RunContext& run, const fs::path& guidePath, const fs
     do {
         reader.readLine(line);
         if (isMacroLine(line))
-            readMacroLine(run, line);
+            readMacroLine(run.program.tagTable, run.guide, line);
     } while (!reader.atEnd());
 
     run.guide.pageSetFolder = fromPath(fs::absolute(pageSet));

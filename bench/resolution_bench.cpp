@@ -1,13 +1,13 @@
 // Times the link resolution pass on a large PageSet against the plain cost of reading and writing
 // the pages it rewrites. Usage: resolution_bench [pages] [lineReferences] [bodyLines]
 // (defaults 9999, 50000, 60). Pages and index go to a temporary folder that is removed afterwards.
-#include "conversionrun.h"
-#include "indexpage.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "resolution.h"
+#include "convert/conversionrun.h"
+#include "convert/indexpage.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
+#include "convert/resolution.h"
 
 #include <algorithm>
 #include <chrono>
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
         guide.LineRefsPresent = withReferences;
         SilentUserInterface ui;
         RunContext run { program, guide, ui, nullptr };
-        IndexPageBuilder indexPage(run);
+        IndexPageBuilder indexPage(run.program.GuidePath, run.guide);
         const Stopwatch pass;
         static_cast<void>(runResolutionPass(run, [&](Text line) { indexPage.addLine(std::move(line)); }));
         pass.stopInto(passTime);
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
         for (int p = 1; p <= pages; ++p) {
             const Text name = page::pageFileName(p);
             for (const Text& row : rows)
-                matches += field(row, u'|', 1) == name ? 1 : 0;
+                matches += fieldAt(row, u'|', 0) == name ? 1 : 0;
         }
         walking.stopInto(walk);
         std::printf("(%zu rows matched)\n", matches);

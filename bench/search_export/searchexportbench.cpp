@@ -2,12 +2,12 @@
 // page writer's format with buttons, alerts, formatting tags and prose. Each figure is the best of
 // several runs with the pages in the page cache, which is how the viewer meets them right after a
 // conversion.
-#include "linewriter.h"
-#include "paths.h"
-#include "search.h"
-#include "state.h"
-#include "textexport.h"
-#include "userinterface.h"
+#include "base/linewriter.h"
+#include "base/paths.h"
+#include "search_export/search.h"
+#include "convert/guidestate.h"
+#include "search_export/textexport.h"
+#include "convert/userinterface.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,8 +4,8 @@
 // "tessarine.timing" log can be read against what the web engine alone needs on the machine:
 //
 //   xvfb-run -a tessarine-engine-floor PAGE.html
-#include "launchtiming.h"
-#include "startup.h"
+#include "shell/launchtiming.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QFileInfo>

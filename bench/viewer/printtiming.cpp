@@ -4,10 +4,10 @@
 // X server:
 //
 //   QT_QPA_PLATFORM=offscreen tessarine-print-timing GUIDE OUT.pdf [whole|current]
-#include "desktop.h"
-#include "mainwindow.h"
-#include "startup.h"
-#include "state.h"
+#include "shell/desktop.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "convert/guidestate.h"
 
 #include <QAction>
 #include <QApplication>

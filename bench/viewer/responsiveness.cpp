@@ -5,10 +5,10 @@
 // guide's first page arrived. Run it offscreen or under a virtual X server:
 //
 //   QT_QPA_PLATFORM=offscreen tessarine-responsiveness GUIDE [RUNS]
-#include "desktop.h"
-#include "mainwindow.h"
-#include "startup.h"
-#include "state.h"
+#include "shell/desktop.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "convert/guidestate.h"
 
 #include <QApplication>
 #include <QDir>

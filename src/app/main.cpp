@@ -1,12 +1,12 @@
-#include "commandline.h"
-#include "desktop.h"
-#include "launchtiming.h"
-#include "mainwindow.h"
-#include "programinfo.h"
-#include "qtext.h"
-#include "singleinstance.h"
-#include "startup.h"
-#include "state.h"
+#include "shell/commandline.h"
+#include "shell/desktop.h"
+#include "shell/launchtiming.h"
+#include "shell/mainwindow.h"
+#include "state/programinfo.h"
+#include "shell/qtext.h"
+#include "shell/singleinstance.h"
+#include "shell/startup.h"
+#include "convert/guidestate.h"
 
 #include <QApplication>
 #include <QFileInfo>

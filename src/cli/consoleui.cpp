@@ -1,4 +1,4 @@
-#include "consoleui.h"
+#include "cli/consoleui.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "userinterface.h"
+#include "convert/userinterface.h"
 
 #include <iosfwd>
 

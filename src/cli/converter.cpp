@@ -1,15 +1,15 @@
-#include "converter.h"
+#include "cli/converter.h"
 
-#include "consoleui.h"
-#include "conversionrun.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "platformfolders.h"
-#include "search.h"
-#include "textexport.h"
+#include "cli/consoleui.h"
+#include "convert/conversionrun.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
+#include "state/platformfolders.h"
+#include "search_export/search.h"
+#include "search_export/textexport.h"
 #ifdef TESSARINE_HAVE_UNPACK
-#include "packedguideunpacker.h"
-#include "unpacklog.h"
+#include "unpack/packedguideunpacker.h"
+#include "unpack/unpacklog.h"
 #endif
 
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "converter.h"
-#include "options.h"
+#include "cli/converter.h"
+#include "cli/options.h"
 
 #include <algorithm>
 #include <iostream>

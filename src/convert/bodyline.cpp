@@ -1,14 +1,14 @@
-#include "bodyline.h"
+#include "convert/bodyline.h"
 
-#include "buttonmarkup.h"
-#include "inlinecommand.h"
-#include "linekinds.h"
-#include "macros.h"
-#include "markupescape.h"
-#include "pagewriter.h"
-#include "tables.h"
-#include "tagtable.h"
-#include "webaddress.h"
+#include "convert/buttonmarkup.h"
+#include "convert/inlinecommand.h"
+#include "convert/linekinds.h"
+#include "convert/macros.h"
+#include "convert/markupescape.h"
+#include "convert/pagewriter.h"
+#include "convert/tables.h"
+#include "convert/tagtable.h"
+#include "convert/webaddress.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pagestyle.h"
-#include "text.h"
+#include "convert/pagestyle.h"
+#include "base/text.h"
 
 #include <string_view>
 #include <vector>

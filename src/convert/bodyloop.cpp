@@ -1,12 +1,12 @@
-#include "bodyloop.h"
+#include "convert/bodyloop.h"
 
-#include "bodyline.h"
-#include "conversionrun.h"
-#include "cp1252.h"
-#include "linefinisher.h"
-#include "linereader.h"
-#include "paths.h"
-#include "warnings.h"
+#include "convert/bodyline.h"
+#include "convert/runcontext.h"
+#include "base/cp1252.h"
+#include "convert/linefinisher.h"
+#include "base/linereader.h"
+#include "base/paths.h"
+#include "convert/warnings.h"
 
 #include <string>
 #include <string_view>

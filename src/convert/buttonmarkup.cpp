@@ -1,7 +1,7 @@
-#include "buttonmarkup.h"
+#include "convert/buttonmarkup.h"
 
-#include "markupescape.h"
-#include "pageformat.h"
+#include "convert/markupescape.h"
+#include "convert/pageformat.h"
 
 namespace tessarine::convert {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 // The HTML of a guide's buttons. Every button is one element with the button marker before it:
 //   <!-- ¤b¤ --><input class="button2" type="button" onclick="ACTION" value="LABEL">

@@ -1,19 +1,19 @@
-#include "conversionrun.h"
+#include "convert/conversionrun.h"
 
-#include "guidewide.h"
-#include "indexpage.h"
-#include "intake.h"
-#include "linekinds.h"
-#include "linefinisher.h"
-#include "linereader.h"
-#include "macros.h"
-#include "pageformat.h"
-#include "pagesetstaging.h"
-#include "pagewriter.h"
-#include "pagesetstamp.h"
-#include "paths.h"
-#include "prescan.h"
-#include "resolution.h"
+#include "convert/guidewide.h"
+#include "convert/indexpage.h"
+#include "convert/intake.h"
+#include "convert/linekinds.h"
+#include "convert/linefinisher.h"
+#include "base/linereader.h"
+#include "convert/macros.h"
+#include "convert/pageformat.h"
+#include "convert/pagesetstaging.h"
+#include "convert/pagewriter.h"
+#include "convert/pagesetstamp.h"
+#include "base/paths.h"
+#include "convert/prescan.h"
+#include "convert/resolution.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -115,7 +115,7 @@ std::optional<Error> runMainPass(RunContext& run)
     do {
         guide.readLine(line);
         if (isMacroLine(line))
-            readMacroLine(run, line);
+            readMacroLine(run.program.tagTable, run.guide, line);
         // A node whose end line is missing ends where the next node starts.
         if (isNodeLine(line)) {
             while (isNodeLine(line) && writeNodePage(run, guide, pages, line) == NodePageEnd::NextNode) { }
@@ -161,7 +161,7 @@ RunResult ConvertGuide(RunContext& run)
     run.ui.progressOpen();
     guide.FirstPageName.clear();
 
-    runPrescan(run);
+    runPrescan(run.program.GuidePath, run.guide);
     run.ui.progressStart(u"Loading " + program.SourceLabel, guide.NodeCount());
 
     guide.PageSetFolderName = choosePageSetFolderName(program, program.GuidePath);
@@ -184,7 +184,7 @@ RunResult ConvertGuide(RunContext& run)
     if (run.ui.stopRequested())
         return { RunOutcome::Stopped, std::nullopt };
 
-    IndexPageBuilder index(run);
+    IndexPageBuilder index(run.program.GuidePath, run.guide);
     failure = runResolutionPass(run, [&](Text line) { index.addLine(std::move(line)); });
     std::optional<Error> indexFailure = index.finish();
     if (!failure)

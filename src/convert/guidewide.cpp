@@ -1,9 +1,9 @@
-#include "guidewide.h"
+#include "convert/guidewide.h"
 
-#include "conversionrun.h"
-#include "paths.h"
-#include "prescan.h"
-#include "warnings.h"
+#include "convert/runcontext.h"
+#include "base/paths.h"
+#include "convert/prescan.h"
+#include "convert/warnings.h"
 
 namespace tessarine::convert {
 
@@ -56,7 +56,7 @@ void finishFirstPass(RunContext& run)
     run.ui.progressClose();
     guide.warningList.sortWarnings();
     guide.sortedWarningCount = guide.warningList.count();
-    guide.FirstPageName = firstPageName(run);
+    guide.FirstPageName = firstPageName(guide);
 
     FirstPassReport report;
     report.guideFileName = Text(filePart(run.program.GuidePath));

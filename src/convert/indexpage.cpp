@@ -1,16 +1,16 @@
-#include "indexpage.h"
+#include "convert/indexpage.h"
 
-#include "conversionrun.h"
-#include "cp1252.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "orderedwork.h"
-#include "pageformat.h"
-#include "pagewriter.h"
-#include "paths.h"
-#include "programinfo.h"
-#include "scan.h"
-#include "warnings.h"
+#include "convert/guidestate.h"
+#include "base/cp1252.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "base/orderedwork.h"
+#include "convert/pageformat.h"
+#include "convert/pagewriter.h"
+#include "base/paths.h"
+#include "state/programinfo.h"
+#include "base/scan.h"
+#include "convert/warnings.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ constexpr std::size_t kTwoThreadsFrom = 4096;
 
 // The page's head as it reads back from a file: each line encoded as Windows-1252, ended by CR LF,
 // and split where the line reader ends lines.
-std::vector<Text> headLinesReadBack(const RunContext& run)
+std::vector<Text> headLinesReadBack(TextView guidePath)
 {
     std::vector<Text> lines;
     std::string bytes;
@@ -40,7 +40,7 @@ std::vector<Text> headLinesReadBack(const RunContext& run)
             scan::decodeBytes(raw.data(), raw.size(), readLine.data(), cp1252::kDecode.data());
         }
     };
-    forEachPageHeadLine(u"<title>" + Text(filePart(run.program.GuidePath)) + u" INDEX</title>", readBack);
+    forEachPageHeadLine(u"<title>" + Text(filePart(guidePath)) + u" INDEX</title>", readBack);
     readBack(u"Generated and sorted alphabetically by " + Text(ApplicationName) + u" for all buttons detected.");
     readBack(u"Note: May display unpredicted results, due to some guides not following standards."sv);
     readBack(page::StartDataMarker);
@@ -51,12 +51,11 @@ std::vector<Text> headLinesReadBack(const RunContext& run)
 
 bool indexEntryKey(TextView line, Text& key)
 {
-    const std::int64_t at = findFirst(line, kLabelStart);
-    if (at == 0)
+    const std::size_t at = findPart(line, kLabelStart);
+    if (at == TextView::npos)
         return false;
-    const auto labelStart = at + static_cast<std::int64_t>(kLabelStart.size());
-    const Text rest = removeAll(midFrom(line, labelStart), u"&nbsp;"sv);
-    key = Text(field(rest, u'"', 1));
+    const Text rest = removeAll(textFrom(line, at + kLabelStart.size()), u"&nbsp;"sv);
+    key = Text(fieldAt(rest, u'"', 0));
     return true;
 }
 
@@ -196,11 +195,11 @@ Text indexPageLine(TextView line)
     return shortened;
 }
 
-IndexPageBuilder::IndexPageBuilder(RunContext& run)
-    : m_run(run)
-    , m_head(headLinesReadBack(run))
+IndexPageBuilder::IndexPageBuilder(TextView guidePath, GuideState& guide)
+    : m_guide(guide)
+    , m_head(headLinesReadBack(guidePath))
 {
-    m_run.guide.IndexEntryList.clear();
+    m_guide.IndexEntryList.clear();
     for (const Text& line : m_head)
         addLine(line);
 }
@@ -209,9 +208,9 @@ void IndexPageBuilder::addLine(Text line)
 {
     // The key is cut in finish(): the second pass lists the lines from the thread that reports
     // every page in order, which would otherwise keep the other thread waiting.
-    if (findFirst(line, kLabelStart) == 0)
+    if (!contains(line, kLabelStart))
         return;
-    std::vector<IndexEntry>& entries = m_run.guide.IndexEntryList;
+    std::vector<IndexEntry>& entries = m_guide.IndexEntryList;
     if (entries.size() == static_cast<std::size_t>(capacity::IndexEntryList) + 1) {
         m_refused = true;
         return;
@@ -221,7 +220,7 @@ void IndexPageBuilder::addLine(Text line)
 
 std::optional<Error> IndexPageBuilder::finish()
 {
-    GuideState& guide = m_run.guide;
+    GuideState& guide = m_guide;
     if (m_refused)
         noteLimitReached(guide, LimitKind::IndexEntryList);
     std::vector<IndexEntry>& entries = guide.IndexEntryList;

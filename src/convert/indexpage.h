@@ -1,7 +1,7 @@
 #pragma once
 
-#include "result.h"
-#include "text.h"
+#include "base/result.h"
+#include "base/text.h"
 
 #include <optional>
 #include <vector>
@@ -9,7 +9,7 @@
 namespace tessarine::convert {
 
 struct IndexEntry;
-struct RunContext;
+struct GuideState;
 
 // The work file of earlier versions, which an interrupted run could leave in the PageSet folder.
 inline constexpr char16_t IndexWorkFileName[] = u"guide_index.temp";
@@ -21,7 +21,8 @@ inline constexpr char16_t IndexWorkFileName[] = u"guide_index.temp";
 class IndexPageBuilder {
 public:
     // Starts the IndexEntryList anew with the entries of the head.
-    explicit IndexPageBuilder(RunContext& run);
+    // guidePath names the guide in the page's title.
+    IndexPageBuilder(TextView guidePath, GuideState& guide);
 
     // A button line of a page, in page order; a line without "value=\"" gives no entry, nor one
     // beyond the capacity of the IndexEntryList.
@@ -33,7 +34,7 @@ public:
     [[nodiscard]] std::optional<Error> finish();
 
 private:
-    RunContext& m_run;
+    GuideState& m_guide;
     // The head as it reads back, which the page starts with.
     std::vector<Text> m_head;
     bool m_refused = false;

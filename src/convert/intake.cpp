@@ -1,10 +1,10 @@
-#include "intake.h"
+#include "convert/intake.h"
 
-#include "configfile.h"
-#include "conversionrun.h"
-#include "linereader.h"
-#include "paths.h"
-#include "unpacker.h"
+#include "state/configfile.h"
+#include "convert/runcontext.h"
+#include "base/linereader.h"
+#include "base/paths.h"
+#include "convert/unpacker.h"
 
 #include <cerrno>
 #include <filesystem>

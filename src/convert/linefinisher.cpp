@@ -1,16 +1,14 @@
-#include "linefinisher.h"
+#include "convert/linefinisher.h"
 
-#include "cp1252.h"
-#include "linewriter.h"
-#include "pageformat.h"
-#include "pagewriter.h"
-#include "paths.h"
-#include "state.h"
+#include "base/cp1252.h"
+#include "base/linewriter.h"
+#include "convert/pageformat.h"
+#include "convert/passbudgets.h"
+#include "convert/pagewriter.h"
+#include "base/paths.h"
+#include "convert/guidestate.h"
 
-#include <algorithm>
 #include <utility>
-
-#include <sys/resource.h>
 
 namespace tessarine::convert {
 
@@ -26,25 +24,11 @@ constexpr std::size_t kMostWaitingBatches = 8;
 // on once no more than these wait. Waking it for every batch finished would cost a switch of
 // threads each time, dear on a virtual machine.
 constexpr std::size_t kBehindAt = kMostWaitingBatches / 2;
-// The button lines kept for the second pass, all pages together; pages beyond are read back there.
-constexpr std::size_t kMostKeptBytes = std::size_t { 16 } << 20;
-
-// Page files left open for the second pass: half of the descriptors the process may open beyond a
-// reserve for everything else, and no more than there are pages.
-std::size_t openFilesToSpare()
-{
-    constexpr rlim_t kReserve = 256;
-    rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur <= kReserve)
-        return 0;
-    const rlim_t spare = limit.rlim_cur == RLIM_INFINITY ? capacity::MaxPages : (limit.rlim_cur - kReserve) / 2;
-    return static_cast<std::size_t>(std::min<rlim_t>(spare, capacity::MaxPages));
-}
 
 } // namespace
 
 LineFinisher::LineFinisher()
-    : m_openFilesLeft(openFilesToSpare())
+    : m_openFilesLeft(budget::openFilesToSpare())
     , m_buttonMarker(encodeCp1252(page::ButtonMarker))
 {
 }
@@ -167,7 +151,7 @@ void LineFinisher::keepButtonLines(LineWriter& page)
 {
     const std::uint64_t size = page.bytesWritten();
     std::string lines;
-    const bool kept = page.takeKeptLines(lines) && m_keptBytes + lines.size() <= kMostKeptBytes;
+    const bool kept = page.takeKeptLines(lines) && m_keptBytes + lines.size() <= budget::kMostKeptBytes;
     int descriptor = -1;
     const bool closedWell = kept && m_openFilesLeft > 0 ? page.closeKeepingOpen(descriptor) : page.close();
     OpenPageFile file(descriptor);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "linewriter.h"
-#include "result.h"
-#include "state.h"
-#include "text.h"
+#include "base/linewriter.h"
+#include "base/result.h"
+#include "convert/guidestate.h"
+#include "base/text.h"
 
 #include <atomic>
 #include <condition_variable>

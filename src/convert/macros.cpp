@@ -1,7 +1,7 @@
-#include "macros.h"
+#include "convert/macros.h"
 
-#include "conversionrun.h"
-#include "warnings.h"
+#include "convert/guidestate.h"
+#include "convert/warnings.h"
 
 #include <algorithm>
 
@@ -23,23 +23,22 @@ const Text* GuideMacros::find(TextView lowerName) const
     return found == m_macros.end() ? nullptr : &found->body;
 }
 
-void readMacroLine(RunContext& run, TextView line)
+void readMacroLine(TagTable& table, GuideState& guide, TextView line)
 {
-    TagTable& table = run.program.tagTable;
-    const TextView definition = trimBlanks(midFrom(line, 7));
-    const Text name(trimBlanks(field(definition, u' ', 1)));
+    const TextView definition = trimBlanks(textFrom(line, 6));
+    const Text name(trimBlanks(fieldAt(definition, u' ', 0)));
     Text row = u"@{" + name + u"}|" + name + u"}||" + TagTable::placeholder(table.TagCount());
     if (!table.append(std::move(row))) {
-        noteLimitReached(run.guide, LimitKind::TagTable);
+        noteLimitReached(guide, LimitKind::TagTable);
         return;
     }
 
     // The body is usually written in double quotes, which are not part of it.
-    TextView body = trimBlanks(definition.substr(std::min(definition.size(), field(definition, u' ', 1).size())));
+    TextView body = trimBlanks(definition.substr(std::min(definition.size(), fieldAt(definition, u' ', 0).size())));
     if (body.size() >= 2 && body.front() == u'"' && body.back() == u'"')
         body = body.substr(1, body.size() - 2);
     if (!name.empty())
-        run.guide.macros.define(name, body);
+        guide.macros.define(name, body);
 }
 
 } // namespace tessarine::convert

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 #include <vector>
 
 namespace tessarine::convert {
 
-struct RunContext;
+struct GuideState;
+class TagTable;
 
 // The macros a guide defines with "@macro name body" lines. A call «@{name arg ...}» is replaced by
 // the body, "$1" to "$9" standing for the call's arguments, and the result read like the text of
@@ -30,6 +31,6 @@ private:
 // A "@macro" line of the main pass: defines the macro for the rest of the guide, and registers its
 // name as one more TagTable row, so calls of it disappear from the pages of later guides of the same
 // run too (where they expand to nothing).
-void readMacroLine(RunContext& run, TextView line);
+void readMacroLine(TagTable& table, GuideState& guide, TextView line);
 
 } // namespace tessarine::convert

@@ -1,6 +1,6 @@
-#include "markupescape.h"
+#include "convert/markupescape.h"
 
-#include "cp1252.h"
+#include "base/cp1252.h"
 
 namespace tessarine::convert {
 

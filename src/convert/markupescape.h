@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 // Guide text that the conversion places inside an attribute or a script string of a page. The pages
 // run scripts by design (buttons, alerts, the title), so these functions make sure such text can

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "programinfo.h"
-#include "text.h"
+#include "state/programinfo.h"
+#include "base/text.h"
 
 // Fixed lines of the page file format. The index page, the search, the export and the resolution
 // pass find a page's body by the two data markers and its buttons by the button marker.

@@ -1,7 +1,7 @@
-#include "pagesetstaging.h"
+#include "convert/pagesetstaging.h"
 
-#include "paths.h"
-#include "platformfolders.h"
+#include "base/paths.h"
+#include "state/platformfolders.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 // A conversion that may be stopped half-way writes its pages into a staging folder beside the PageSet
 // folder and puts them in its place only once every page and the index are written. Until then the

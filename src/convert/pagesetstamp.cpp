@@ -1,7 +1,7 @@
-#include "pagesetstamp.h"
+#include "convert/pagesetstamp.h"
 
-#include "paths.h"
-#include "state.h"
+#include "base/paths.h"
+#include "convert/guidestate.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "pagestyle.h"
+#include "convert/pagestyle.h"
 
 #include <algorithm>
 #include <array>

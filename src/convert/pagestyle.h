@@ -1,7 +1,7 @@
 #pragma once
 
-#include "inlinecommand.h"
-#include "text.h"
+#include "convert/inlinecommand.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <vector>

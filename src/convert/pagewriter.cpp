@@ -1,25 +1,25 @@
-#include "pagewriter.h"
+#include "convert/pagewriter.h"
 
-#include "bodyloop.h"
-#include "conversionrun.h"
-#include "linefinisher.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "warnings.h"
+#include "convert/bodyloop.h"
+#include "convert/runcontext.h"
+#include "convert/linefinisher.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
+#include "convert/warnings.h"
 
 namespace tessarine::convert {
 
 NodeLineTitles nodeLineTitles(TextView nodeLine)
 {
     NodeLineTitles titles;
-    titles.quotedName = Text(field(nodeLine, u'"', 2));
+    titles.quotedName = Text(fieldAt(nodeLine, u'"', 1));
     if (toLower(left(titles.quotedName, 5)) == u"node ")
-        titles.quotedName = removeAll(midFrom(nodeLine, 6), u"\"");
-    titles.headText = Text(trimBlanks(midFrom(field(nodeLine, u'"', 1), 7)));
+        titles.quotedName = removeAll(textFrom(nodeLine, 5), u"\"");
+    titles.headText = Text(trimBlanks(textFrom(fieldAt(nodeLine, u'"', 0), 6)));
     if (titles.headText.empty())
-        titles.headText = Text(trimBlanks(field(nodeLine, u'"', 4)));
+        titles.headText = Text(trimBlanks(fieldAt(nodeLine, u'"', 3)));
     return titles;
 }
 

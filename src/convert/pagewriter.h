@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pageformat.h"
-#include "text.h"
+#include "convert/pageformat.h"
+#include "base/text.h"
 
 namespace tessarine::convert {
 

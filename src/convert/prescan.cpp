@@ -1,12 +1,12 @@
-#include "prescan.h"
+#include "convert/prescan.h"
 
-#include "conversionrun.h"
-#include "cp1252.h"
-#include "linereader.h"
-#include "paths.h"
-#include "linekinds.h"
-#include "orderedwork.h"
-#include "warnings.h"
+#include "convert/guidestate.h"
+#include "base/cp1252.h"
+#include "base/linereader.h"
+#include "base/paths.h"
+#include "convert/linekinds.h"
+#include "base/orderedwork.h"
+#include "convert/warnings.h"
 
 #include <cerrno>
 
@@ -19,13 +19,13 @@ Text nodeNameOfLine(TextView nodeLine)
 {
     Text key;
     if (contains(nodeLine, u'"'))
-        key = Text(trimBlanks(midFrom(field(nodeLine, u'"', 1), 7)));
+        key = Text(trimBlanks(textFrom(fieldAt(nodeLine, u'"', 0), 6)));
     else
-        key = Text(trimBlanks(field(nodeLine, u' ', 2)));
+        key = Text(trimBlanks(fieldAt(nodeLine, u' ', 1)));
     if (key.empty())
-        key = Text(trimBlanks(field(nodeLine, u'"', 2)));
+        key = Text(trimBlanks(fieldAt(nodeLine, u'"', 1)));
     if (contains(key, u'\\'))
-        key = Text(field(key, u'\\', 2));
+        key = Text(fieldAt(key, u'\\', 1));
     key = Text(trimBlanks(key));
     lowerInPlace(key);
     replaceAll(key, u"'", u"\u00B4");
@@ -79,21 +79,21 @@ std::uint64_t nextLineStart(const std::filesystem::path& path, std::uint64_t off
         count = ::pread(descriptor, window.data(), window.size(), static_cast<off_t>(offset - 1));
     } while (count < 0 && errno == EINTR);
     ::close(descriptor);
-    const auto endsLine = [](char byte) { return byte == '\n' || byte == '\r' || byte == '\0'; };
-    // A line starts after a line end, unless that is a CR whose LF follows: the pair is one end.
-    for (std::size_t at = 1; count > 0 && at < static_cast<std::size_t>(count); ++at) {
-        if (endsLine(window[at - 1]) && !(window[at - 1] == '\r' && window[at] == '\n'))
-            return offset - 1 + at;
-    }
-    return UINT64_MAX;
+    if (count <= 0)
+        return UINT64_MAX;
+    // The window starts one byte early, so a line that starts right at `offset` is found too. The
+    // line end must lie wholly inside the window: a CR as its last byte may be the first of a pair.
+    const std::string_view read(window.data(), static_cast<std::size_t>(count));
+    std::size_t position = 0;
+    takeLine(read, position);
+    return position < read.size() ? offset - 1 + position : UINT64_MAX;
 }
 
-void runPrescan(RunContext& run)
+void runPrescan(TextView guidePath, GuideState& guide)
 {
     // Below this size one thread reads the guide faster than two start.
     constexpr std::uint64_t kSplitFrom = std::uint64_t { 4 } << 20;
-    GuideState& guide = run.guide;
-    const std::filesystem::path path = toPath(run.program.GuidePath);
+    const std::filesystem::path path = toPath(guidePath);
     std::error_code error;
     const std::uint64_t size = std::filesystem::file_size(path, error);
     const std::uint64_t split = !error && size >= kSplitFrom ? nextLineStart(path, size / 2) : UINT64_MAX;
@@ -115,11 +115,11 @@ void runPrescan(RunContext& run)
         [&](std::size_t, std::vector<NodeLineNames>& keys) { addRows(keys); });
 }
 
-Text firstPageName(const RunContext& run)
+Text firstPageName(const GuideState& guide)
 {
-    const NodeTable& table = run.guide.nodeTable;
+    const NodeTable& table = guide.nodeTable;
     Text name;
-    const std::int32_t last = std::min(run.guide.PageCount, table.NodeCount());
+    const std::int32_t last = std::min(guide.PageCount, table.NodeCount());
     for (std::int32_t row = 1; row <= last; ++row) {
         const TextView text = table.row(row);
         if (startsWith(text, u"main|"))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -8,7 +8,7 @@
 
 namespace tessarine::convert {
 
-struct RunContext;
+struct GuideState;
 
 // The name a node line gives its node as links name it: lower-cased, every apostrophe turned into an
 // acute accent (U+00B4), blanks at both ends trimmed. The line has had its " }" clean-up already.
@@ -24,7 +24,7 @@ struct NodeLineNames {
 
 // Reads the whole guide once and gives every node line its row in the NodeTable. A large guide is
 // read in two halves, one on each thread, split where a line starts.
-void runPrescan(RunContext& run);
+void runPrescan(TextView guidePath, GuideState& guide);
 
 // The keys and names of the node lines among the lines of the file from byte `begin` (where a line
 // starts) up to byte `end` (where one starts, or beyond the end), in order.
@@ -36,6 +36,6 @@ std::uint64_t nextLineStart(const std::filesystem::path& path, std::uint64_t off
 
 // The page the viewer shows first: the page of the last "main" row among rows 1 to PageCount, else
 // "0001.html".
-Text firstPageName(const RunContext& run);
+Text firstPageName(const GuideState& guide);
 
 } // namespace tessarine::convert

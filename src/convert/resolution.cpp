@@ -1,14 +1,15 @@
-#include "resolution.h"
+#include "convert/resolution.h"
 
-#include "conversionrun.h"
-#include "cp1252.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "orderedwork.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "scan.h"
-#include "warnings.h"
+#include "convert/runcontext.h"
+#include "base/cp1252.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "base/orderedwork.h"
+#include "convert/pageformat.h"
+#include "convert/passbudgets.h"
+#include "base/paths.h"
+#include "base/scan.h"
+#include "convert/warnings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr TextView kLocationHref = u"window.location.href"sv;
 // The target starts after "window.location.href='".
-constexpr std::int64_t kTargetOffset = 22;
+constexpr std::size_t kTargetOffset = 22;
 constexpr std::size_t kLongestIgnoredPiece = 20;
 constexpr char16_t kTempExtension[] = u".htmltemp";
 // The page markers as page bytes (each character encodes to one byte of its own).
@@ -67,7 +68,7 @@ RowsByPage groupRowsByPage(const std::vector<Text>& rows, std::size_t pageCount)
 {
     RowsByPage groups(pageCount + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::size_t number = pageNumberOf(field(rows[i], u'|', 1));
+        const std::size_t number = pageNumberOf(fieldAt(rows[i], u'|', 0));
         if (number != 0 && number <= pageCount)
             groups[number].push_back(i);
     }
@@ -90,7 +91,7 @@ std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& r
             break;
         }
         Text& reference = guide.ButtonRefList[row];
-        anchorLines.push_back(numericValue32(field(reference, u'|', 2)));
+        anchorLines.push_back(numericValue32(fieldAt(reference, u'|', 1)));
         reference.clear();
     }
     std::sort(anchorLines.begin(), anchorLines.end());
@@ -115,10 +116,6 @@ struct PageScan {
         deferred = false;
     }
 };
-
-// Pages larger than this are anchored and scanned on the thread that reports them, handing over what
-// each line holds at once, so memory stays bounded whatever a page's size.
-constexpr std::uint64_t kLargestPageScannedAhead = std::uint64_t { 1 } << 20;
 
 // Pages of the PageSet folder found readable, shared by the scanners of both threads. Pages are not
 // deleted during the pass, so a page found readable once stays so.
@@ -214,12 +211,12 @@ public:
 private:
     void scanPiece(TextView piece, TextView line)
     {
-        const TextView cut = field(piece, u'>', 1);
+        const TextView cut = fieldAt(piece, u'>', 0);
         if (cut.size() <= kLongestIgnoredPiece)
             return;
-        const std::int64_t href = findFirst(cut, kLocationHref);
-        if (href > 0) {
-            const TextView target = field(field(midFrom(cut, href + kTargetOffset), u'\'', 1), u'#', 1);
+        const std::size_t href = findPart(cut, kLocationHref);
+        if (href != TextView::npos) {
+            const TextView target = fieldAt(fieldAt(textFrom(cut, href + kTargetOffset), u'\'', 0), u'#', 0);
             if (contains(target, u".html"sv) && !m_readablePages.contains(target))
                 m_scan->unreadableTargets.emplace_back(Text(target), Text(line));
         }
@@ -320,10 +317,6 @@ private:
     Text m_anchor;
 };
 
-// Pages up to this size are anchored in place: read whole, and written again only from their first
-// anchor on. Larger ones go through a copy, which keeps memory flat whatever the page's size.
-constexpr std::size_t kLargestPageInPlace = std::size_t { 4 } << 20;
-
 // Reads from the file's start, wherever the descriptor stands (a page left open is at its end).
 bool readWhole(int descriptor, std::string& bytes)
 {
@@ -370,7 +363,7 @@ enum class WholePage { CannotOpen, TooLarge, Deferred, Read };
 WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbove, WrittenPage* written,
     int& descriptor, std::string& bytes, bool& complete)
 {
-    if (written != nullptr && written->size > std::min<std::uint64_t>(deferAbove, kLargestPageInPlace))
+    if (written != nullptr && written->size > std::min<std::uint64_t>(deferAbove, budget::kLargestPageInPlace))
         return written->size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
     descriptor = written != nullptr ? written->file.release() : -1;
     if (descriptor < 0)
@@ -384,7 +377,7 @@ WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbov
         struct stat status {};
         const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
         size = static_cast<std::uint64_t>(status.st_size);
-        if (!regular || size > deferAbove || size > kLargestPageInPlace) {
+        if (!regular || size > deferAbove || size > budget::kLargestPageInPlace) {
             ::close(descriptor);
             descriptor = -1;
             return regular && size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
@@ -472,13 +465,11 @@ void scanButtonLines(std::string_view bytes, ButtonScanner& scanner)
     Text line;
     std::size_t from = 0;
     for (std::size_t at = bytes.find(marker, from); at != std::string_view::npos; at = bytes.find(marker, from)) {
-        const std::size_t lastEnd = bytes.find_last_of(std::string_view("\n\r\0", 3), at);
-        const std::size_t start = lastEnd == std::string_view::npos || lastEnd < from ? from : lastEnd + 1;
-        const std::size_t end = at + scan::findLineEnd(bytes.data() + at, bytes.size() - at);
-        line.resize(end - start);
-        scan::decodeBytes(bytes.data() + start, end - start, line.data(), cp1252::kDecode.data());
+        const std::string_view raw = lineHolding(bytes, at, from);
+        line.resize(raw.size());
+        scan::decodeBytes(raw.data(), raw.size(), line.data(), cp1252::kDecode.data());
         scanner.scanLine(line);
-        from = end;
+        from = static_cast<std::size_t>(raw.data() - bytes.data()) + raw.size();
     }
 }
 
@@ -623,7 +614,7 @@ std::optional<Error> runResolutionPass(RunContext& run, const std::function<void
         scan.failure.reset();
         scanner.scanInto(scan);
         scan.deferred = !resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], scanner,
-            scan.failure, kLargestPageScannedAhead);
+            scan.failure, budget::kLargestPageScannedAhead);
     };
     const auto reportFindings = [&](PageScan& scan) {
         for (const auto& [target, line] : scan.unreadableTargets) {

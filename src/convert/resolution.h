@@ -1,7 +1,7 @@
 #pragma once
 
-#include "result.h"
-#include "text.h"
+#include "base/result.h"
+#include "base/text.h"
 
 #include <functional>
 #include <optional>

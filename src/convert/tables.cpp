@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "convert/tables.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@ bool NodeTable::addRow(TextView key, TextView name)
     row += fourDigits(NodeCount() + 1);
     row += u".html";
     // A key holding "|" shifts the fields, exactly as the row text says.
-    const TextView rowKey = field(row, u'|', 1);
-    const TextView page = trimBlanks(field(row, u'|', 2));
+    const TextView rowKey = fieldAt(row, u'|', 0);
+    const TextView page = trimBlanks(fieldAt(row, u'|', 1));
     if (2 * (m_keyCount + 1) > m_slots.size())
         grow();
     const std::uint64_t hash = hashOfLowered(rowKey);

@@ -1,7 +1,7 @@
-#include "tagtable.h"
+#include "convert/tagtable.h"
 
-#include "pagestyle.h"
-#include "tables.h"
+#include "convert/pagestyle.h"
+#include "convert/tables.h"
 
 #include <algorithm>
 
@@ -105,10 +105,10 @@ bool TagTable::append(Text row)
     if (isFull())
         return false;
     Row entry;
-    entry.command = Text(field(row, u'|', 1));
+    entry.command = Text(fieldAt(row, u'|', 0));
     entry.lowerCommand = toLower(entry.command);
-    entry.html = Text(field(row, u'|', 3));
-    entry.placeholder = Text(field(row, u'|', 4));
+    entry.html = Text(fieldAt(row, u'|', 2));
+    entry.placeholder = Text(fieldAt(row, u'|', 3));
     entry.text = std::move(row);
     m_rows.push_back(std::move(entry));
     return true;

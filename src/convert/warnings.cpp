@@ -1,6 +1,6 @@
-#include "warnings.h"
+#include "convert/warnings.h"
 
-#include "programinfo.h"
+#include "state/programinfo.h"
 
 namespace tessarine::convert {
 

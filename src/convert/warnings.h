@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state.h"
+#include "convert/guidestate.h"
 
 namespace tessarine::convert {
 

@@ -1,4 +1,4 @@
-#include "webaddress.h"
+#include "convert/webaddress.h"
 
 #include <algorithm>
 #include <array>

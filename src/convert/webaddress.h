@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 // Guide text as page text: the characters HTML would read as markup are escaped, and web addresses
 // become links.

@@ -1,4 +1,4 @@
-#include "linecleanup.h"
+#include "search_export/linecleanup.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "pagebytes.h"
+#include "search_export/pagebytes.h"
 
-#include "cp1252.h"
+#include "base/cp1252.h"
 
 #include <array>
 #include <cassert>

@@ -1,10 +1,10 @@
-#include "printpage.h"
+#include "search_export/printpage.h"
 
-#include "linereader.h"
-#include "linewriter.h"
-#include "paths.h"
-#include "programinfo.h"
-#include "textexport.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "base/paths.h"
+#include "state/programinfo.h"
+#include "search_export/textexport.h"
 
 #include <filesystem>
 

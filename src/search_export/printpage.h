@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state.h"
-#include "text.h"
-#include "userinterface.h"
+#include "convert/guidestate.h"
+#include "base/text.h"
+#include "convert/userinterface.h"
 
 // The page that prints an exported guide: the export's lines in a page whose body calls
 // window.print() once loaded, so the viewer's print dialog opens.

@@ -1,6 +1,6 @@
-#include "readertext.h"
+#include "search_export/readertext.h"
 
-#include "cp1252.h"
+#include "base/cp1252.h"
 
 #include <algorithm>
 #include <array>

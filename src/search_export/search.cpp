@@ -1,16 +1,16 @@
-#include "search.h"
+#include "search_export/search.h"
 
-#include "cp1252.h"
-#include "linecleanup.h"
-#include "linereader.h"
-#include "orderedwork.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "pagebytes.h"
-#include "programinfo.h"
-#include "readertext.h"
-#include "searchpage.h"
-#include "termmatcher.h"
+#include "base/cp1252.h"
+#include "search_export/linecleanup.h"
+#include "base/linereader.h"
+#include "base/orderedwork.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
+#include "search_export/pagebytes.h"
+#include "state/programinfo.h"
+#include "search_export/readertext.h"
+#include "search_export/searchpage.h"
+#include "search_export/termmatcher.h"
 
 #include <algorithm>
 #include <atomic>

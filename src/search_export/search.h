@@ -1,9 +1,9 @@
 #pragma once
 
-#include "state.h"
-#include "tables.h"
-#include "text.h"
-#include "userinterface.h"
+#include "convert/guidestate.h"
+#include "convert/tables.h"
+#include "base/text.h"
+#include "convert/userinterface.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "searchpage.h"
+#include "search_export/searchpage.h"
 
-#include "cp1252.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "pageformat.h"
-#include "paths.h"
+#include "base/cp1252.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
 
 namespace tessarine::searchexport {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search.h"
-#include "termmatcher.h"
+#include "search_export/search.h"
+#include "search_export/termmatcher.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
-#include "termmatcher.h"
+#include "search_export/termmatcher.h"
 
-#include "pagebytes.h"
-#include "readertext.h"
+#include "search_export/pagebytes.h"
+#include "search_export/readertext.h"
 
 #include <cstring>
 

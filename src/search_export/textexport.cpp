@@ -1,13 +1,13 @@
-#include "textexport.h"
+#include "search_export/textexport.h"
 
-#include "cp1252.h"
-#include "linereader.h"
-#include "linewriter.h"
-#include "orderedwork.h"
-#include "pageformat.h"
-#include "paths.h"
-#include "programinfo.h"
-#include "readertext.h"
+#include "base/cp1252.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
+#include "base/orderedwork.h"
+#include "convert/pageformat.h"
+#include "base/paths.h"
+#include "state/programinfo.h"
+#include "search_export/readertext.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "result.h"
-#include "state.h"
-#include "text.h"
-#include "userinterface.h"
+#include "base/result.h"
+#include "convert/guidestate.h"
+#include "base/text.h"
+#include "convert/userinterface.h"
 
 #include <cstdint>
 #include <optional>

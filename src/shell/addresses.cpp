@@ -1,7 +1,7 @@
-#include "addresses.h"
+#include "shell/addresses.h"
 
-#include "qtext.h"
-#include "text.h"
+#include "shell/qtext.h"
+#include "base/text.h"
 
 namespace tessarine::shell {
 

@@ -1,4 +1,4 @@
-#include "amigapath.h"
+#include "shell/amigapath.h"
 
 #include <QDir>
 #include <QFile>

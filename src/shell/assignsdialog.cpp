@@ -1,8 +1,8 @@
-#include "assignsdialog.h"
+#include "shell/assignsdialog.h"
 
-#include "desktop.h"
-#include "fonts.h"
-#include "qtext.h"
+#include "shell/desktop.h"
+#include "shell/fonts.h"
+#include "shell/qtext.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "backgroundconversion.h"
+#include "shell/backgroundconversion.h"
 
-#include "workeruserinterface.h"
+#include "shell/workeruserinterface.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversionrun.h"
-#include "state.h"
+#include "convert/conversionrun.h"
+#include "convert/guidestate.h"
 
 #include <QObject>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "commandline.h"
+#include "shell/commandline.h"
 
-#include "programinfo.h"
-#include "text.h"
+#include "state/programinfo.h"
+#include "base/text.h"
 
 namespace tessarine::shell {
 

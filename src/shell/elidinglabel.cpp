@@ -1,4 +1,4 @@
-#include "elidinglabel.h"
+#include "shell/elidinglabel.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "externallink.h"
+#include "shell/externallink.h"
 
-#include "linereader.h"
-#include "paths.h"
-#include "qtext.h"
+#include "base/linereader.h"
+#include "base/paths.h"
+#include "shell/qtext.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

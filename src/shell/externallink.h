@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amigapath.h"
+#include "shell/amigapath.h"
 
 #include <QList>
 #include <QString>

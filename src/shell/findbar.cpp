@@ -1,4 +1,4 @@
-#include "findbar.h"
+#include "shell/findbar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "history.h"
+#include "shell/history.h"
 
-#include "addresses.h"
-#include "qtext.h"
+#include "shell/addresses.h"
+#include "shell/qtext.h"
 
 namespace tessarine::shell {
 

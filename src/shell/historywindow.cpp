@@ -1,6 +1,6 @@
-#include "historywindow.h"
+#include "shell/historywindow.h"
 
-#include "fonts.h"
+#include "shell/fonts.h"
 
 #include <QCloseEvent>
 #include <QListWidget>

@@ -1,7 +1,7 @@
-#include "hithighlighter.h"
+#include "shell/hithighlighter.h"
 
-#include "qtext.h"
-#include "searchpage.h"
+#include "shell/qtext.h"
+#include "search_export/searchpage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

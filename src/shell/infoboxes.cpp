@@ -1,8 +1,8 @@
-#include "infoboxes.h"
+#include "shell/infoboxes.h"
 
-#include "paths.h"
-#include "programinfo.h"
-#include "qtext.h"
+#include "base/paths.h"
+#include "state/programinfo.h"
+#include "shell/qtext.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "inputblocker.h"
+#include "shell/inputblocker.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "launchtiming.h"
+#include "shell/launchtiming.h"
 
 #include <QLoggingCategory>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "conversionrun.h"
-#include "history.h"
-#include "navigation.h"
-#include "state.h"
-#include "userinterface.h"
-#include "zoom.h"
+#include "convert/conversionrun.h"
+#include "shell/history.h"
+#include "shell/navigation.h"
+#include "convert/guidestate.h"
+#include "convert/userinterface.h"
+#include "shell/zoom.h"
 
 #include <QHash>
 #include <QList>

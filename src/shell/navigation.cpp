@@ -1,8 +1,8 @@
-#include "navigation.h"
+#include "shell/navigation.h"
 
-#include "addresses.h"
-#include "programinfo.h"
-#include "qtext.h"
+#include "shell/addresses.h"
+#include "state/programinfo.h"
+#include "shell/qtext.h"
 
 namespace tessarine::shell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history.h"
+#include "shell/history.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "pageprinter.h"
+#include "shell/pageprinter.h"
 
 #include <QFileInfo>
 #include <QPrinter>

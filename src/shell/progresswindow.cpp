@@ -1,6 +1,6 @@
-#include "progresswindow.h"
+#include "shell/progresswindow.h"
 
-#include "fonts.h"
+#include "shell/fonts.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "recentguidesmenu.h"
+#include "shell/recentguidesmenu.h"
 
 #include <QFileInfo>
 

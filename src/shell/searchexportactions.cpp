@@ -1,10 +1,10 @@
-#include "searchexportactions.h"
+#include "shell/searchexportactions.h"
 
-#include "desktop.h"
-#include "mainwindow.h"
-#include "printpage.h"
-#include "qtext.h"
-#include "textexport.h"
+#include "shell/desktop.h"
+#include "shell/mainwindow.h"
+#include "search_export/printpage.h"
+#include "shell/qtext.h"
+#include "search_export/textexport.h"
 
 #include <QCoreApplication>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search.h"
+#include "search_export/search.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "settingsdialog.h"
+#include "shell/settingsdialog.h"
 
-#include "assignsdialog.h"
-#include "configfile.h"
-#include "desktop.h"
-#include "fonts.h"
-#include "qtext.h"
-#include "state.h"
+#include "shell/assignsdialog.h"
+#include "state/configfile.h"
+#include "shell/desktop.h"
+#include "shell/fonts.h"
+#include "shell/qtext.h"
+#include "convert/guidestate.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "shellunpacklog.h"
+#include "shell/shellunpacklog.h"
 
-#include "qtext.h"
-#include "unpacklogwindow.h"
+#include "shell/qtext.h"
+#include "shell/unpacklogwindow.h"
 
 #include <QApplication>
 #include <QEvent>

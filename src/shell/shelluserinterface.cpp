@@ -1,9 +1,9 @@
-#include "shelluserinterface.h"
+#include "shell/shelluserinterface.h"
 
-#include "desktop.h"
-#include "mainwindow.h"
-#include "progresswindow.h"
-#include "qtext.h"
+#include "shell/desktop.h"
+#include "shell/mainwindow.h"
+#include "shell/progresswindow.h"
+#include "shell/qtext.h"
 
 namespace tessarine::shell {
 

@@ -1,11 +1,11 @@
-#include "startup.h"
+#include "shell/startup.h"
 
-#include "configfile.h"
-#include "launchtiming.h"
-#include "mainwindow.h"
-#include "platformfolders.h"
-#include "qtext.h"
-#include "state.h"
+#include "state/configfile.h"
+#include "shell/launchtiming.h"
+#include "shell/mainwindow.h"
+#include "state/platformfolders.h"
+#include "shell/qtext.h"
+#include "convert/guidestate.h"
 
 #include <QCoreApplication>
 #include <QDir>

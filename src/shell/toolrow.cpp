@@ -1,4 +1,4 @@
-#include "toolrow.h"
+#include "shell/toolrow.h"
 
 #include <QResizeEvent>
 

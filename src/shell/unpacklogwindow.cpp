@@ -1,4 +1,4 @@
-#include "unpacklogwindow.h"
+#include "shell/unpacklogwindow.h"
 
 #include <QListWidget>
 

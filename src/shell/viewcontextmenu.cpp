@@ -1,4 +1,4 @@
-#include "viewcontextmenu.h"
+#include "shell/viewcontextmenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
-#include "warningswindow.h"
+#include "shell/warningswindow.h"
 
-#include "fonts.h"
-#include "qtext.h"
+#include "shell/fonts.h"
+#include "shell/qtext.h"
 
 #include <QMoveEvent>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "webpage.h"
+#include "shell/webpage.h"
 
-#include "desktop.h"
-#include "externallink.h"
-#include "qtext.h"
-#include "welcomepage.h"
+#include "shell/desktop.h"
+#include "shell/externallink.h"
+#include "shell/qtext.h"
+#include "shell/welcomepage.h"
 
 #include <QDir>
 #include <QLoggingCategory>

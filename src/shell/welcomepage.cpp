@@ -1,8 +1,8 @@
-#include "welcomepage.h"
+#include "shell/welcomepage.h"
 
-#include "addresses.h"
-#include "programinfo.h"
-#include "qtext.h"
+#include "shell/addresses.h"
+#include "state/programinfo.h"
+#include "shell/qtext.h"
 
 #include <QFileInfo>
 

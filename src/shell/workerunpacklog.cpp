@@ -1,4 +1,4 @@
-#include "workerunpacklog.h"
+#include "shell/workerunpacklog.h"
 
 #include <QMetaObject>
 #include <QObject>

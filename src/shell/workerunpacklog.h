@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unpacklog.h"
+#include "unpack/unpacklog.h"
 
 #include <QPointer>
 

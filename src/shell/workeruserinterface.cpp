@@ -1,4 +1,4 @@
-#include "workeruserinterface.h"
+#include "shell/workeruserinterface.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "zoom.h"
+#include "shell/zoom.h"
 
 #include <iterator>
 

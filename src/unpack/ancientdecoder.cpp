@@ -1,4 +1,4 @@
-#include "ancientdecoder.h"
+#include "unpack/ancientdecoder.h"
 
 #include <ancient/ancient.hpp>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "packeddata.h"
+#include "unpack/packeddata.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "bootdisk.h"
+#include "unpack/bootdisk.h"
 
 #include <algorithm>
 #include <array>

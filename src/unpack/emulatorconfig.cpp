@@ -1,7 +1,7 @@
-#include "emulatorconfig.h"
+#include "unpack/emulatorconfig.h"
 
-#include "linereader.h"
-#include "linewriter.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
 
 #include <array>
 

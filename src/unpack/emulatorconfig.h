@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unpackresult.h"
+#include "unpack/unpackresult.h"
 
 #include <filesystem>
 #include <string>

@@ -1,14 +1,14 @@
-#include "emulatorhandoff.h"
+#include "unpack/emulatorhandoff.h"
 
-#include "bootdisk.h"
-#include "conversionrun.h"
-#include "emulatorconfig.h"
-#include "emulatorprocess.h"
-#include "linereader.h"
-#include "paths.h"
-#include "unpackedcopy.h"
-#include "unpacklog.h"
-#include "unpacknames.h"
+#include "unpack/bootdisk.h"
+#include "convert/conversionrun.h"
+#include "unpack/emulatorconfig.h"
+#include "unpack/emulatorprocess.h"
+#include "base/linereader.h"
+#include "base/paths.h"
+#include "unpack/unpackedcopy.h"
+#include "unpack/unpacklog.h"
+#include "unpack/unpacknames.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "unpackresult.h"
-#include "text.h"
+#include "unpack/unpackresult.h"
+#include "base/text.h"
 
 #include <chrono>
 #include <cstdint>

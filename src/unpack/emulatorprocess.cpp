@@ -1,4 +1,4 @@
-#include "emulatorprocess.h"
+#include "unpack/emulatorprocess.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "packeddata.h"
+#include "unpack/packeddata.h"
 
-#include "powerpacker.h"
-#include "xpk.h"
+#include "unpack/powerpacker.h"
+#include "unpack/xpk.h"
 
 #include <array>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "packedguideunpacker.h"
+#include "unpack/packedguideunpacker.h"
 
-#include "conversionrun.h"
-#include "powerpackerguide.h"
-#include "xpkguide.h"
+#include "convert/conversionrun.h"
+#include "unpack/powerpackerguide.h"
+#include "unpack/xpkguide.h"
 
 namespace tessarine::unpack {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "emulatorhandoff.h"
-#include "unpacker.h"
+#include "unpack/emulatorhandoff.h"
+#include "convert/unpacker.h"
 
 namespace tessarine::unpack {
 

@@ -1,6 +1,6 @@
-#include "powerpacker.h"
+#include "unpack/powerpacker.h"
 
-#include "ancientdecoder.h"
+#include "unpack/ancientdecoder.h"
 
 namespace tessarine::unpack {
 

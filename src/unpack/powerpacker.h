@@ -1,6 +1,6 @@
 #pragma once
 
-#include "packeddata.h"
+#include "unpack/packeddata.h"
 
 // PowerPacker data files: "PP20", a four-byte efficiency table, a bit stream read from the end, and
 // a trailing word with the unpacked size. "PX20" is the encrypted variant.

@@ -1,9 +1,9 @@
-#include "powerpackerguide.h"
+#include "unpack/powerpackerguide.h"
 
-#include "paths.h"
-#include "state.h"
-#include "unpackedcopy.h"
-#include "unpacknames.h"
+#include "base/paths.h"
+#include "convert/guidestate.h"
+#include "unpack/unpackedcopy.h"
+#include "unpack/unpacknames.h"
 
 namespace tessarine::unpack {
 

@@ -1,8 +1,8 @@
-#include "unpackedcopy.h"
+#include "unpack/unpackedcopy.h"
 
-#include "paths.h"
-#include "platformfolders.h"
-#include "state.h"
+#include "base/paths.h"
+#include "state/platformfolders.h"
+#include "convert/guidestate.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "unpacklog.h"
+#include "unpack/unpacklog.h"
 
 #include <ostream>
 

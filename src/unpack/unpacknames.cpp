@@ -1,6 +1,6 @@
-#include "unpacknames.h"
+#include "unpack/unpacknames.h"
 
-#include "paths.h"
+#include "base/paths.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 // Where unpacked guides and the work files of an unpacking go. Paths are program text (see
 // convert/paths.h); folders end in '/'.

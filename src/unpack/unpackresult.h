@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result.h"
+#include "base/result.h"
 
 // The unpack layer speaks in the core's result type.
 namespace tessarine::unpack {

@@ -1,6 +1,6 @@
-#include "xpk.h"
+#include "unpack/xpk.h"
 
-#include "ancientdecoder.h"
+#include "unpack/ancientdecoder.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "packeddata.h"
+#include "unpack/packeddata.h"
 
 // XPK files: "XPKF", the packed length, the packer name, the unpacked length, the first sixteen
 // unpacked bytes, flags and checks (36 bytes), then chunks, each unpacked by the named sub-packer.

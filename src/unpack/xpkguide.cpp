@@ -1,10 +1,10 @@
-#include "xpkguide.h"
+#include "unpack/xpkguide.h"
 
-#include "paths.h"
-#include "state.h"
-#include "unpackedcopy.h"
-#include "unpacknames.h"
-#include "xpk.h"
+#include "base/paths.h"
+#include "convert/guidestate.h"
+#include "unpack/unpackedcopy.h"
+#include "unpack/unpacknames.h"
+#include "unpack/xpk.h"
 
 namespace tessarine::unpack {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "packeddata.h"
-#include "text.h"
+#include "unpack/packeddata.h"
+#include "base/text.h"
 
 namespace tessarine::convert {
 struct ProgramState;

@@ -1,6 +1,6 @@
 // tessarine-convert unpacks packed guides on its own; the emulator's messages and log go to stderr.
-#include "converter.h"
-#include "options.h"
+#include "cli/converter.h"
+#include "cli/options.h"
 #include "testpacker.h"
 #include "testsupport.h"
 

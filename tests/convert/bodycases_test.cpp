@@ -30,7 +30,7 @@
 //   @node "My Node" "Mine"   0003.html      @node Twin / @node Twin 0007.html, 0008.html
 //   @node NodeA              0004.html      @node Case "Case"       0009.html
 // each with one line of text and "@endnode", then the case's body and "@endnode".
-#include "cp1252.h"
+#include "base/cp1252.h"
 #include "testsupport.h"
 
 #include <algorithm>

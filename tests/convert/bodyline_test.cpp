@@ -1,8 +1,8 @@
-#include "bodyline.h"
-#include "macros.h"
-#include "tables.h"
-#include "tagtable.h"
-#include "cp1252.h"
+#include "convert/bodyline.h"
+#include "convert/macros.h"
+#include "convert/tables.h"
+#include "convert/tagtable.h"
+#include "base/cp1252.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

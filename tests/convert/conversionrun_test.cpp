@@ -1,4 +1,4 @@
-#include "state.h"
+#include "convert/guidestate.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "indexpage.h"
+#include "convert/indexpage.h"
 
 #include "pagesetfixture.h"
-#include "warnings.h"
+#include "convert/warnings.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +190,7 @@ std::string indexPageBytes(const std::vector<std::string>& entries)
 // to write the page.
 std::optional<Error> buildIndex(PageSetFixture& fixture, const std::vector<std::string>& buttonLines)
 {
-    IndexPageBuilder index(fixture.run);
+    IndexPageBuilder index(fixture.run.program.GuidePath, fixture.run.guide);
     for (const std::string& line : buttonLines)
         index.addLine(decodeCp1252(line));
     return index.finish();

@@ -1,4 +1,4 @@
-#include "inlinecommand.h"
+#include "convert/inlinecommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "cp1252.h"
-#include "linefinisher.h"
-#include "pageformat.h"
-#include "state.h"
+#include "base/cp1252.h"
+#include "convert/linefinisher.h"
+#include "convert/pageformat.h"
+#include "convert/guidestate.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

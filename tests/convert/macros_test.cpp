@@ -1,4 +1,4 @@
-#include "macros.h"
+#include "convert/macros.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

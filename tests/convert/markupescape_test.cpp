@@ -1,4 +1,4 @@
-#include "markupescape.h"
+#include "convert/markupescape.h"
 
 #include <gtest/gtest.h>
 

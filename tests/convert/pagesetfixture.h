@@ -1,8 +1,8 @@
 #pragma once
 
-#include "conversionrun.h"
-#include "cp1252.h"
-#include "resolution.h"
+#include "convert/conversionrun.h"
+#include "base/cp1252.h"
+#include "convert/resolution.h"
 #include "testsupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "conversionrun.h"
-#include "pagesetstaging.h"
-#include "pagesetstamp.h"
+#include "convert/conversionrun.h"
+#include "convert/pagesetstaging.h"
+#include "convert/pagesetstamp.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "pagesetstamp.h"
+#include "convert/pagesetstamp.h"
 
-#include "state.h"
+#include "convert/guidestate.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "inlinecommand.h"
-#include "pagestyle.h"
+#include "convert/inlinecommand.h"
+#include "convert/pagestyle.h"
 
 #include <gtest/gtest.h>
 

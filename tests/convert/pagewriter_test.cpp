@@ -1,4 +1,4 @@
-#include "pagewriter.h"
+#include "convert/pagewriter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "prescan.h"
+#include "convert/prescan.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +133,8 @@ TEST(NodeTable, LookupAnswersAsAScanOverAllRows)
         std::optional<Text> scanned;
         for (std::int32_t n = 1; n <= table.NodeCount(); ++n) {
             const TextView row = table.row(n);
-            if (toLower(field(row, u'|', 1)) == toLower(trimBlanks(target)))
-                scanned = Text(trimBlanks(field(row, u'|', 2)));
+            if (toLower(fieldAt(row, u'|', 0)) == toLower(trimBlanks(target)))
+                scanned = Text(trimBlanks(fieldAt(row, u'|', 1)));
         }
         Text page = u"unchanged";
         ASSERT_EQ(table.lookup(target, page), scanned.has_value()) << toUtf8(target);

@@ -1,8 +1,8 @@
-#include "resolution.h"
+#include "convert/resolution.h"
 
-#include "cp1252.h"
+#include "base/cp1252.h"
 #include "pagesetfixture.h"
-#include "warnings.h"
+#include "convert/warnings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tables.h"
-#include "tagtable.h"
+#include "convert/tables.h"
+#include "convert/tagtable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // is not present next to the repository.
 #include "testsupport.h"
 #ifdef TESSARINE_HAVE_UNPACK
-#include "packedguideunpacker.h"
-#include "unpacklog.h"
+#include "unpack/packedguideunpacker.h"
+#include "unpack/unpacklog.h"
 #endif
 
 #include <gtest/gtest.h>

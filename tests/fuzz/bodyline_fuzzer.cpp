@@ -2,11 +2,11 @@
 // of one node body, each line converted by convertBodyLine against a small NodeTable and two macros
 // (one that calls itself). The fuzzer looks for crashes, sanitizer errors and lines that do not end
 // (use -timeout).
-#include "bodyline.h"
-#include "cp1252.h"
-#include "macros.h"
-#include "tables.h"
-#include "tagtable.h"
+#include "convert/bodyline.h"
+#include "base/cp1252.h"
+#include "convert/macros.h"
+#include "convert/tables.h"
+#include "convert/tagtable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "linecleanup.h"
+#include "search_export/linecleanup.h"
 
-#include "cp1252.h"
-#include "pagebytes.h"
+#include "base/cp1252.h"
+#include "search_export/pagebytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "readertext.h"
+#include "search_export/readertext.h"
 
 #include <gtest/gtest.h>
 

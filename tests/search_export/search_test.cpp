@@ -1,8 +1,8 @@
-#include "search.h"
+#include "search_export/search.h"
 
-#include "linereader.h"
+#include "base/linereader.h"
 #include "pagesetfixture.h"
-#include "searchpage.h"
+#include "search_export/searchpage.h"
 
 #include <gtest/gtest.h>
 

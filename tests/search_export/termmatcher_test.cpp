@@ -1,4 +1,4 @@
-#include "termmatcher.h"
+#include "search_export/termmatcher.h"
 
 #include <gtest/gtest.h>
 

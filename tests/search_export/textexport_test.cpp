@@ -1,7 +1,7 @@
-#include "textexport.h"
+#include "search_export/textexport.h"
 
 #include "pagesetfixture.h"
-#include "printpage.h"
+#include "search_export/printpage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Links into other files, without a window: AmigaDOS paths found on this machine, the alerts the
 // pages raise for such links, the link commands of a guide's text, what may go to the desktop, and
 // what a click on such a link leads to.
-#include "amigapath.h"
-#include "externallink.h"
+#include "shell/amigapath.h"
+#include "shell/externallink.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The real main window following links into other guides: nested folders, an assign, a missing
 // target, Retrace across guides, pages converted before, two guides of one name, and a second start
 // of the program handing its guide to the running window.
-#include "historywindow.h"
-#include "pagesetstamp.h"
+#include "shell/historywindow.h"
+#include "convert/pagesetstamp.h"
 #include "shelltestsupport.h"
-#include "singleinstance.h"
-#include "webpage.h"
+#include "shell/singleinstance.h"
+#include "shell/webpage.h"
 
 #include <QApplication>
 #include <QDialog>

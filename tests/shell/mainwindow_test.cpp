@@ -1,16 +1,16 @@
 // The real main window, offscreen: start-up, a guide from the command line, the tool row, the
 // history and warnings windows, drops, the extra mouse buttons, the web view's limits, and exit.
-#include "addresses.h"
-#include "elidinglabel.h"
-#include "findbar.h"
-#include "historywindow.h"
-#include "hithighlighter.h"
-#include "progresswindow.h"
-#include "recentguidesmenu.h"
-#include "searchexportactions.h"
+#include "shell/addresses.h"
+#include "shell/elidinglabel.h"
+#include "shell/findbar.h"
+#include "shell/historywindow.h"
+#include "shell/hithighlighter.h"
+#include "shell/progresswindow.h"
+#include "shell/recentguidesmenu.h"
+#include "shell/searchexportactions.h"
 #include "shelltestsupport.h"
-#include "shelluserinterface.h"
-#include "warningswindow.h"
+#include "shell/shelluserinterface.h"
+#include "shell/warningswindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +42,7 @@
 
 #ifdef TESSARINE_HAVE_UNPACK
 #include "testpacker.h"
-#include "unpacklogwindow.h"
+#include "shell/unpacklogwindow.h"
 #endif
 
 using namespace tessarine;

@@ -1,17 +1,17 @@
 // The viewer's rules that need no window: addresses and page numbers, the history, the navigation
 // commands, the information texts, the warnings window's lines, the search term, the folder test
 // of the web page, the zoom steps and the welcome page.
-#include "addresses.h"
-#include "commandline.h"
-#include "history.h"
-#include "infoboxes.h"
-#include "navigation.h"
-#include "qtext.h"
-#include "search.h"
-#include "warningswindow.h"
-#include "webpage.h"
-#include "welcomepage.h"
-#include "zoom.h"
+#include "shell/addresses.h"
+#include "shell/commandline.h"
+#include "shell/history.h"
+#include "shell/infoboxes.h"
+#include "shell/navigation.h"
+#include "shell/qtext.h"
+#include "search_export/search.h"
+#include "shell/warningswindow.h"
+#include "shell/webpage.h"
+#include "shell/welcomepage.h"
+#include "shell/zoom.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -5,13 +5,13 @@
 //   ... tessarine_screenshot --find TEXT GUIDE OUT.png     the find bar looking for TEXT
 //   ... tessarine_screenshot --warnings GUIDE OUT.png      the warnings window over the page
 //   ... tessarine_screenshot --welcome OUT.png [GUIDE...]  the welcome page listing the guides
-#include "desktop.h"
-#include "findbar.h"
-#include "mainwindow.h"
-#include "qtext.h"
-#include "startup.h"
-#include "state.h"
-#include "warningswindow.h"
+#include "shell/desktop.h"
+#include "shell/findbar.h"
+#include "shell/mainwindow.h"
+#include "shell/qtext.h"
+#include "shell/startup.h"
+#include "convert/guidestate.h"
+#include "shell/warningswindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // marked. Run it under a real X server (xvfb-run), not offscreen, so the web view's content is on
 // the screen:
 //   xvfb-run -s '-screen 0 1280x900x24' build/dev/bin/tessarine_search_screenshots GUIDE WORD RESULTS.png HIT.png
-#include "desktop.h"
-#include "hithighlighter.h"
-#include "mainwindow.h"
-#include "startup.h"
-#include "state.h"
+#include "shell/desktop.h"
+#include "shell/hithighlighter.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "convert/guidestate.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The settings dialog: the first-run warning, the file dialogs, and what "OK and Thank you!" saves.
-#include "assignsdialog.h"
-#include "configfile.h"
-#include "settingsdialog.h"
+#include "shell/assignsdialog.h"
+#include "state/configfile.h"
+#include "shell/settingsdialog.h"
 #include "shelltestsupport.h"
 
 #include <QApplication>

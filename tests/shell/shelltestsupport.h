@@ -1,10 +1,10 @@
 #pragma once
 
-#include "desktop.h"
-#include "history.h"
-#include "mainwindow.h"
-#include "startup.h"
-#include "state.h"
+#include "shell/desktop.h"
+#include "shell/history.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "convert/guidestate.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,5 +1,5 @@
 // One viewer per user: a later start hands its guide to the viewer that serves the socket.
-#include "singleinstance.h"
+#include "shell/singleinstance.h"
 
 #include <QFile>
 #include <QLocalServer>

@@ -1,7 +1,7 @@
 // The conversion's user interface on its own thread: questions reach the window's thread and wait
 // for their answer, progress goes there without waiting, and a window that goes away leaves no
 // question waiting forever.
-#include "workeruserinterface.h"
+#include "shell/workeruserinterface.h"
 
 #include <QCoreApplication>
 #include <QTest>

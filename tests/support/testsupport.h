@@ -1,10 +1,10 @@
 #pragma once
 
-#include "conversionrun.h"
-#include "paths.h"
-#include "state.h"
-#include "text.h"
-#include "userinterface.h"
+#include "convert/conversionrun.h"
+#include "base/paths.h"
+#include "convert/guidestate.h"
+#include "base/text.h"
+#include "convert/userinterface.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The generated boot disk is read back the way AmigaDOS reads a disk: boot block, root block, hash
 // tables, file header, data block chain, with every checksum checked. The reader below is written
 // from the OFS layout on its own, so a fault shared with the generator would not hide itself.
-#include "bootdisk.h"
+#include "unpack/bootdisk.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "emulatorconfig.h"
+#include "unpack/emulatorconfig.h"
 #include "testsupport.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The emulator hand-off, driven by a stand-in emulator built with the tests (stand_in_emulator.cpp):
 // it reads "config.uae", checks what the program prepared, unpacks "temp.guide.xpk" in place and
 // writes "log.txt", holding the log open while it works. Ticks are shortened; the protocol is not.
-#include "emulatorhandoff.h"
-#include "packedguideunpacker.h"
+#include "unpack/emulatorhandoff.h"
+#include "unpack/packedguideunpacker.h"
 #include "testpacker.h"
 #include "unpacktestsupport.h"
 

@@ -1,10 +1,10 @@
 // The data layer: every format of the table unpacks what the test packer made, and damaged,
 // truncated, oversized or encrypted data gives an error value, never a crash.
-#include "packeddata.h"
-#include "powerpacker.h"
+#include "unpack/packeddata.h"
+#include "unpack/powerpacker.h"
 #include "testpacker.h"
 #include "unpacktestsupport.h"
-#include "xpk.h"
+#include "unpack/xpk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // PowerPacker guides through the whole run: intake, built-in tool, naming, work files, the intake's
 // second look, and conversion.
-#include "packedguideunpacker.h"
-#include "powerpackerguide.h"
+#include "unpack/packedguideunpacker.h"
+#include "unpack/powerpackerguide.h"
 #include "testpacker.h"
-#include "unpackedcopy.h"
+#include "unpack/unpackedcopy.h"
 #include "unpacktestsupport.h"
 
 #include <gtest/gtest.h>

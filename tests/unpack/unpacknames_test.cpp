@@ -1,5 +1,5 @@
 #include "testsupport.h"
-#include "unpacknames.h"
+#include "unpack/unpacknames.h"
 
 #include <gtest/gtest.h>
 

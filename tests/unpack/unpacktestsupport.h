@@ -1,8 +1,8 @@
 #pragma once
 
-#include "packeddata.h"
+#include "unpack/packeddata.h"
 #include "testsupport.h"
-#include "unpacklog.h"
+#include "unpack/unpacklog.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // XPK guides that libancient unpacks: no emulator, no ROM, the unpacked name of the emulator path.
-#include "packedguideunpacker.h"
+#include "unpack/packedguideunpacker.h"
 #include "testpacker.h"
 #include "unpacktestsupport.h"
 

@@ -1,5 +1,5 @@
-#include "configfile.h"
-#include "state.h"
+#include "state/configfile.h"
+#include "state/programsettings.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using testing::TemporaryFolder;
 TEST(ConfigFile, WritesTheFiveKeysWithMarkGroupAndCrLf)
 {
     TemporaryFolder folder;
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     program.LastGuideFolder = u"/home/ann/G\u00E4ste/";
     ASSERT_TRUE(writeConfiguration(program));
@@ -33,7 +33,7 @@ TEST(ConfigFile, ReadsIso88591WithoutMarkAndKeysInAnyCase)
                         "; comment\n[other]\nshow winuae window?=0\n  [CONFIGURATION]\n"
                         "show winuae window?=1\r\nKickstart .ROM file =\t/roms/k\xE4.rom \t\n"
                         "HTML Stored in Temp = yes\n");
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     readConfiguration(program);
     EXPECT_EQ(program.ShowWinUaeWindow, 1);
@@ -47,7 +47,7 @@ TEST(ConfigFile, AFileWithAnotherGroupOnlyGivesTheDefaults)
 {
     TemporaryFolder folder;
     testing::writeBytes(folder.path() / "Tessarine.ini", "[Other]\nHTML Stored in Temp = 1\n");
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     program.StoreHtmlInTemp = 1;
     readConfiguration(program);
@@ -58,7 +58,7 @@ TEST(ConfigFile, AFileWithAnotherGroupOnlyGivesTheDefaults)
 TEST(ConfigFile, AMissingFileKeepsTheLastGuideFolderEmpty)
 {
     TemporaryFolder folder;
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     readConfiguration(program);
     EXPECT_EQ(program.WinUaePath, u"<none>");
@@ -68,12 +68,12 @@ TEST(ConfigFile, AMissingFileKeepsTheLastGuideFolderEmpty)
 TEST(ConfigFile, RoundTripsAnUtf8PathWithTheMark)
 {
     TemporaryFolder folder;
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     program.WinUaePath = u"/opt/win uae/\u00E4.exe";
     program.StoreHtmlInTemp = 1;
     ASSERT_TRUE(writeConfiguration(program));
-    ProgramState read;
+    ProgramSettings read;
     read.ProgramFolder = folder.text();
     readConfiguration(read);
     EXPECT_EQ(read.WinUaePath, program.WinUaePath);
@@ -83,7 +83,7 @@ TEST(ConfigFile, RoundTripsAnUtf8PathWithTheMark)
 TEST(ConfigFile, TheAssignTableFollowsTheFiveKeysAndReadsBack)
 {
     TemporaryFolder folder;
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     program.LastGuideFolder = u"/g/";
     program.assigns = {{u"Help:", u"/home/ann/Amiga/Help;/usr/share/help"}, {u"Locale:Help/", u"/l\u00E4/h"}};
@@ -100,7 +100,7 @@ TEST(ConfigFile, TheAssignTableFollowsTheFiveKeysAndReadsBack)
               "Help: = /home/ann/Amiga/Help;/usr/share/help\r\n"
               "Locale:Help/ = /l\xC3\xA4/h\r\n");
 
-    ProgramState read;
+    ProgramSettings read;
     read.ProgramFolder = folder.text();
     read.assigns = {{u"Stale:", u"/x"}};
     readConfiguration(read);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +9,13 @@
 #include <string_view>
 
 namespace tessarine::convert {
+
+// The one rule of what ends a line, for files and for text held in memory alike: LF, CR or NUL, and
+// a CR directly followed by LF ends one line, not two.
+template <typename Char> constexpr bool endsLine(Char unit)
+{
+    return unit == Char('\n') || unit == Char('\r') || unit == Char(0);
+}
 
 // The line of text held in memory that starts at `position`, split as LineReader splits a file:
 // it ends at LF, CR, CR LF or NUL, or at the end of the text. `position` moves past the line's end.
@@ -21,7 +28,7 @@ std::basic_string_view<Char> takeLine(std::basic_string_view<Char> text, std::si
     if constexpr (sizeof(Char) == 1) {
         end += scan::findLineEnd(text.data() + start, text.size() - start);
     } else {
-        while (end < text.size() && text[end] != Char('\n') && text[end] != Char('\r') && text[end] != Char(0))
+        while (end < text.size() && !endsLine(text[end]))
             ++end;
     }
     position = end;
@@ -30,6 +37,17 @@ std::basic_string_view<Char> takeLine(std::basic_string_view<Char> text, std::si
         if (terminator == Char('\r') && position < text.size() && text[position] == Char('\n'))
             ++position;
     }
+    return text.substr(start, end - start);
+}
+
+// The line that holds the byte at `at`, without its end, where a line is known to start at `from`
+// (at most `at`): found from `at` both ways instead of splitting every line before it.
+inline std::string_view lineHolding(std::string_view text, std::size_t at, std::size_t from)
+{
+    std::size_t start = at;
+    while (start > from && !endsLine(text[start - 1]))
+        --start;
+    const std::size_t end = at + scan::findLineEnd(text.data() + at, text.size() - at);
     return text.substr(start, end - start);
 }
 

@@ -1,5 +1,5 @@
-#include "cp1252.h"
-#include "text.h"
+#include "base/cp1252.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 
@@ -55,27 +55,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllIgnoreCaseTest,
 struct FieldCase {
     const char16_t* text;
     char16_t separator;
-    int k;
+    std::size_t index;
     const char16_t* expected;
 };
 
 class FieldTest : public ::testing::TestWithParam<FieldCase> {};
 
-TEST_P(FieldTest, CountsFromOneAndIsEmptyBeyondTheLast)
+TEST_P(FieldTest, CountsFromZeroAndIsEmptyBeyondTheLast)
 {
-    EXPECT_EQ(Text(field(GetParam().text, GetParam().separator, GetParam().k)), Text(GetParam().expected));
+    EXPECT_EQ(Text(fieldAt(GetParam().text, GetParam().separator, GetParam().index)), Text(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldTest,
-                         ::testing::Values(FieldCase{u"@node \"Main\" \"Title\"", u'"', 1, u"@node "},
-                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 2, u"Main"},
-                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 4, u"Title"},
-                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 6, u""},
-                                           FieldCase{u"no quotes", u'"', 1, u"no quotes"},
-                                           FieldCase{u"no quotes", u'"', 2, u""},
-                                           FieldCase{u"@NODE  main", u' ', 2, u""},
-                                           FieldCase{u"a|b|", u'|', 3, u""},
-                                           FieldCase{u"a", u'|', 0, u""}));
+                         ::testing::Values(FieldCase{u"@node \"Main\" \"Title\"", u'"', 0, u"@node "},
+                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 1, u"Main"},
+                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 3, u"Title"},
+                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 5, u""},
+                                           FieldCase{u"no quotes", u'"', 0, u"no quotes"},
+                                           FieldCase{u"no quotes", u'"', 1, u""},
+                                           FieldCase{u"@NODE  main", u' ', 1, u""},
+                                           FieldCase{u"a|b|", u'|', 2, u""},
+                                           FieldCase{u"", u'|', 0, u""}));
 
 TEST(Text, TrimRemovesBlanksButNotTabs)
 {
@@ -84,35 +84,15 @@ TEST(Text, TrimRemovesBlanksButNotTabs)
     EXPECT_EQ(Text(trimBlanks(u"   ")), u"");
 }
 
-struct MidCase {
-    std::int64_t start;
-    std::int64_t length;
-    const char16_t* expected;
-};
-
-class MidTest : public ::testing::TestWithParam<MidCase> {};
-
-TEST_P(MidTest, UsesOneBasedStartsAndClampsAtBothEnds)
-{
-    EXPECT_EQ(Text(mid(u"abcdef", GetParam().start, GetParam().length)), Text(GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MidTest,
-                         ::testing::Values(MidCase{1, 3, u"abc"}, MidCase{3, 2, u"cd"}, MidCase{0, 3, u"abc"},
-                                           MidCase{-40, 2, u"ab"}, MidCase{5, 10, u"ef"}, MidCase{7, 1, u""},
-                                           MidCase{2, 0, u""}, MidCase{2, -1, u""}));
-
-TEST(Text, LeftRightAndMidFromFollowTheSameRules)
+TEST(Text, LeftRightAndTextFromClampAtTheEnds)
 {
     EXPECT_EQ(Text(left(u"abc", 5)), u"abc");
     EXPECT_EQ(Text(left(u"abc", 0)), u"");
     EXPECT_EQ(Text(right(u"0012.html", 9)), u"0012.html");
     EXPECT_EQ(Text(right(u"x/0012.html", 9)), u"0012.html");
-    EXPECT_EQ(Text(midFrom(u"@NODE main", 7)), u"main");
-    EXPECT_EQ(Text(midFrom(u"@NODE", 7)), u"");
-    EXPECT_EQ(findFirst(u"abcabc", u"c"), 3);
-    EXPECT_EQ(findFirst(u"abcabc", u"c", 4), 6);
-    EXPECT_EQ(findFirst(u"abc", u"x"), 0);
+    EXPECT_EQ(Text(textFrom(u"@NODE main", 6)), u"main");
+    EXPECT_EQ(Text(textFrom(u"@NODE", 5)), u"");
+    EXPECT_EQ(Text(textFrom(u"@NODE", 6)), u"");
 }
 
 struct BetweenCase {

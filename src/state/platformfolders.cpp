@@ -1,6 +1,6 @@
-#include "platformfolders.h"
+#include "state/platformfolders.h"
 
-#include "paths.h"
+#include "base/paths.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "linereader.h"
-#include "linewriter.h"
+#include "base/linereader.h"
+#include "base/linewriter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,29 @@ class LineReaderTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineReaderTest, SplitsLinesByTheGuideRules)
 {
     EXPECT_EQ(readAllLines(GetParam().bytes), GetParam().lines);
+}
+
+// Text held in memory (bytes, or decoded to UTF-16) splits as the file does, and the line found
+// around any byte of it is the line that byte belongs to. Only an empty text differs: it holds no
+// line, where the reader yields one empty line.
+TEST_P(LineReaderTest, TextInMemorySplitsAsTheFileDoes)
+{
+    const std::string_view bytes = GetParam().bytes;
+    const std::u16string wide(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    std::size_t position = 0;
+    std::size_t widePosition = 0;
+    while (position < bytes.size()) {
+        const std::size_t start = position;
+        const std::string_view line = takeLine(bytes, position);
+        const std::u16string_view wideLine = takeLine(std::u16string_view(wide), widePosition);
+        EXPECT_EQ(std::string(wideLine.begin(), wideLine.end()), line);
+        EXPECT_EQ(widePosition, position);
+        for (std::size_t at = start; at < start + line.size(); ++at)
+            EXPECT_EQ(lineHolding(bytes, at, 0), line) << at;
+        lines.emplace_back(line);
+    }
+    EXPECT_EQ(lines, bytes.empty() ? std::vector<std::string>() : GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(

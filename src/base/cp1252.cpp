@@ -1,6 +1,6 @@
-#include "cp1252.h"
+#include "base/cp1252.h"
 
-#include "scan.h"
+#include "base/scan.h"
 
 namespace tessarine::convert {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "macros.h"
-#include "tables.h"
-#include "tagtable.h"
-#include "text.h"
-#include "viewermemory.h"
+#include "convert/macros.h"
+#include "convert/tables.h"
+#include "convert/tagtable.h"
+#include "base/text.h"
+#include "state/programsettings.h"
 
 #include <cstdint>
 #include <string>
@@ -15,47 +15,9 @@
 // TagTable with its macro rows, the folders and the settings.
 namespace tessarine::convert {
 
-// One row of the assign table. folders holds one or more folders, separated by ';'.
-struct AssignRow {
-    Text name;
-    Text folders;
-
-    friend bool operator==(const AssignRow&, const AssignRow&) = default;
-};
-
-struct ProgramState {
-    // Folders, each ending in '/'. ProgramFolder holds the PageSet folders by default; DataFolder
-    // holds "guide.css" and the readme (the same folder in the viewer's portable layout).
-    Text ProgramFolder;
-    Text WorkFolder;
-    Text DataFolder;
-    // The per-user cache folder: unpacked guides whose packed file lies in a folder that does not
-    // take the copy go below it. "" for none; such a copy then cannot be made.
-    Text CacheFolder;
-
-    // Settings of the configuration file; "<none>" means a path is not set.
-    Text WinUaePath = u"<none>";
-    Text KickstartPath = u"<none>";
-    std::int32_t ShowWinUaeWindow = 0;
-    std::int32_t StoreHtmlInTemp = 0;
-    Text LastGuideFolder;
-    // The "Assigns" group: Amiga volumes and assigns as guides name them in links ("Help:",
-    // "Locale:Help/") and the folders of this machine they stand for.
-    std::vector<AssignRow> assigns;
-    // Kept in the same file after the five settings: zoom, window place, recent guides.
-    ViewerMemory memory;
-
-    std::int32_t RemoveBadChars = 0;
-
-    // The guide of the current run and how it was chosen.
-    Text GuidePath;
-    bool pathFromCommandLine = false;
-    bool pathFromDrop = false;
-    bool PowerPackedSource = false;
-    bool XpkSource = false;
-    Text SourceLabel;
-    Text XpkPackerId;
-
+// The program-wide values with the table every conversion of this program run adds to: the TagTable
+// keeps its macro rows from one guide to the next.
+struct ProgramState : ProgramSettings {
     TagTable tagTable;
 };
 
@@ -153,10 +115,5 @@ struct GuideState {
 // Empties every per-guide table before a conversion. The TagTable is left alone on purpose: macro
 // rows of earlier guides stay for the whole program run.
 void ResetGuideTables(GuideState& guide);
-
-// Folder that holds the PageSet of the current guide for the given settings, without trailing '/'.
-Text pageSetFolderFor(const ProgramState& program, TextView pageSetFolderName);
-// The file part of the guide's path with every ".guide" removed, then "_HTML".
-Text pageSetFolderNameFor(TextView guidePath);
 
 } // namespace tessarine::convert

@@ -1,4 +1,4 @@
-#include "text.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <limits>
@@ -117,17 +117,6 @@ bool containsIgnoreCase(TextView text, TextView part)
     if (part.empty())
         return false;
     return holdsIgnoringCase(text, toLower(part));
-}
-
-std::int64_t findFirst(TextView text, TextView part, std::int64_t from)
-{
-    if (part.empty())
-        return 0;
-    const std::size_t start = from < 1 ? 0 : static_cast<std::size_t>(from - 1);
-    if (start > text.size())
-        return 0;
-    const std::size_t at = findPart(text, part, start);
-    return at == TextView::npos ? 0 : static_cast<std::int64_t>(at) + 1;
 }
 
 std::int64_t countOf(TextView text, TextView part)
@@ -275,12 +264,10 @@ Text removeAll(TextView text, TextView part)
     return replaced(text, part, TextView());
 }
 
-TextView field(TextView text, char16_t separator, std::int64_t k)
+TextView fieldAt(TextView text, char16_t separator, std::size_t index)
 {
-    if (k < 1)
-        return {};
     std::size_t start = 0;
-    for (std::int64_t i = 1; i < k; ++i) {
+    for (std::size_t i = 0; i < index; ++i) {
         const std::size_t at = findPart(text, separator, start);
         if (at == TextView::npos)
             return {};
@@ -305,24 +292,6 @@ TextView trimTrailingBlanks(TextView text)
 TextView trimBlanks(TextView text)
 {
     return trimTrailingBlanks(trimLeadingBlanks(text));
-}
-
-TextView mid(TextView text, std::int64_t start, std::int64_t length)
-{
-    if (length <= 0)
-        return {};
-    const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
-    if (from >= text.size())
-        return {};
-    return text.substr(from, static_cast<std::size_t>(length));
-}
-
-TextView midFrom(TextView text, std::int64_t start)
-{
-    const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
-    if (from >= text.size())
-        return {};
-    return text.substr(from);
 }
 
 TextView left(TextView text, std::int64_t count)

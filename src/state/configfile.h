@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace tessarine::convert {
 
-struct ProgramState;
+struct ProgramSettings;
 
 // The INI-style configuration file. Reading accepts UTF-8 with a byte-order mark or ISO-8859-1,
 // comments, any number of groups, and keys in any letter case; writing always starts with the same
@@ -61,16 +61,16 @@ inline constexpr char16_t KeyLastGuideFolder[] = u"Last Used .guide Path";
 inline constexpr char16_t AssignGroup[] = u"Assigns";
 
 // ProgramFolder + "Tessarine.ini".
-Text configFilePath(const ProgramState& program);
+Text configFilePath(const ProgramSettings& program);
 
 // Start-up: all five settings, the assign table and the viewer's memory; the defaults of an
 // unreadable file when it cannot be opened.
-void readConfiguration(ProgramState& program);
+void readConfiguration(ProgramSettings& program);
 // Exit and the settings dialog: the five-key file, then the assign table when it has rows, then the
 // groups of the viewer's memory.
-bool writeConfiguration(const ProgramState& program);
+bool writeConfiguration(const ProgramSettings& program);
 // Before an XPK unpacking: the two emulator paths again; kept as they are when the file cannot be
 // opened.
-void readEmulatorSettings(ProgramState& program);
+void readEmulatorSettings(ProgramSettings& program);
 
 } // namespace tessarine::convert

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text.h"
+#include "base/text.h"
 
 // Names and addresses the program shows and writes into its pages.
 namespace tessarine::convert {

@@ -1,6 +1,6 @@
-#include "linewriter.h"
+#include "base/linewriter.h"
 
-#include "cp1252.h"
+#include "base/cp1252.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "configfile.h"
-#include "state.h"
+#include "state/configfile.h"
+#include "state/programsettings.h"
 #include "testsupport.h"
-#include "viewermemory.h"
+#include "state/viewermemory.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(ViewerMemory, ReopenedGuideMovesToTheFrontWithItsPageAndTheOldestGoes)
 TEST(ViewerMemory, FollowsTheFiveSettingsAndReadsBack)
 {
     TemporaryFolder folder;
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     program.LastGuideFolder = u"/g/";
     program.memory.setZoomPercent(150);
@@ -76,7 +76,7 @@ TEST(ViewerMemory, FollowsTheFiveSettingsAndReadsBack)
                     "Scroll 1 = 1234\r\n"
                     "Guide 2 = /g/Second \xC3\xA4.guide\r\n");
 
-    ProgramState read;
+    ProgramSettings read;
     read.ProgramFolder = folder.text();
     readConfiguration(read);
     EXPECT_EQ(read.LastGuideFolder, u"/g/");
@@ -92,7 +92,7 @@ TEST(ViewerMemory, FollowsTheFiveSettingsAndReadsBack)
 TEST(ViewerMemory, NothingRememberedLeavesTheFiveSettingsAlone)
 {
     TemporaryFolder folder;
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     program.LastGuideFolder = u"/g/";
     ASSERT_TRUE(writeConfiguration(program));
@@ -110,14 +110,14 @@ class ViewerMemoryUnstorablePath : public ::testing::TestWithParam<UnstorablePat
 TEST_P(ViewerMemoryUnstorablePath, IsNotRememberedAndCannotAddKeys)
 {
     TemporaryFolder folder;
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     program.memory.noteGuideOpened(u"/g/Kept.guide");
     program.memory.noteGuideOpened(GetParam().path);
     EXPECT_EQ(program.memory.recentGuides(), std::vector<Text> { u"/g/Kept.guide" });
     ASSERT_TRUE(writeConfiguration(program));
 
-    ProgramState read;
+    ProgramSettings read;
     read.ProgramFolder = folder.text();
     readConfiguration(read);
     EXPECT_EQ(read.WinUaePath, u"<none>");
@@ -150,7 +150,7 @@ TEST(ViewerMemory, HandEditedRowsAreCheckedOnReading)
                         "Guide 8 = /g/e.guide\nPage 8 = notes.txt\n"
                         "Guide 9 = /g/f.guide\nPage 9 = Tessarine_print.html\n"
                         "Guide 10 = /g/g.guide\nPage 10 = guide_index.html\n");
-    ProgramState program;
+    ProgramSettings program;
     program.ProgramFolder = folder.text();
     readConfiguration(program);
     EXPECT_EQ(program.memory.zoomPercent(), ViewerMemory::MaximumZoomPercent);

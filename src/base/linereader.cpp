@@ -1,7 +1,7 @@
-#include "linereader.h"
+#include "base/linereader.h"
 
-#include "cp1252.h"
-#include "scan.h"
+#include "base/cp1252.h"
+#include "base/scan.h"
 
 #include <algorithm>
 #include <cerrno>

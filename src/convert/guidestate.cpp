@@ -1,6 +1,4 @@
-#include "state.h"
-
-#include "paths.h"
+#include "convert/guidestate.h"
 
 #include <unistd.h>
 
@@ -32,19 +30,6 @@ void ResetGuideTables(GuideState& guide)
     guide.tagTableLimitNoted = false;
     guide.indexLimitNoted = false;
     guide.anchorLimitNoted = false;
-}
-
-Text pageSetFolderNameFor(TextView guidePath)
-{
-    return removeAll(filePart(guidePath), u".guide") + u"_HTML";
-}
-
-Text pageSetFolderFor(const ProgramState& program, TextView pageSetFolderName)
-{
-    // A hand-edited configuration file may hold another value than 0 or 1: it counts as 0, so the
-    // pages still have a place.
-    const Text& base = program.StoreHtmlInTemp == 1 ? program.WorkFolder : program.ProgramFolder;
-    return withTrailingSlash(base) + Text(pageSetFolderName);
 }
 
 } // namespace tessarine::convert

@@ -1,6 +1,6 @@
-#include "viewermemory.h"
+#include "state/viewermemory.h"
 
-#include "configfile.h"
+#include "state/configfile.h"
 
 #include <algorithm>
 

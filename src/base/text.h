@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan.h"
+#include "base/scan.h"
 
 #include <cstdint>
 #include <string>
@@ -8,8 +8,9 @@
 #include <vector>
 
 // The text helpers every stage of the converter uses. Text in memory is UTF-16, one code unit per
-// byte of the Windows-1252 files. Positions are 1-based, as the conversion rules count them; a
-// position of 0 means "not found". Every search is case-sensitive unless its name says otherwise.
+// byte of the Windows-1252 files. Positions and indexes are 0-based, as in std::u16string_view, and a
+// search that finds nothing answers npos. Every search is case-sensitive unless its name says
+// otherwise.
 namespace tessarine::convert {
 
 using Text = std::u16string;
@@ -81,9 +82,6 @@ inline bool lessInCodeUnits(TextView a, TextView b)
 }
 bool equalsIgnoreCase(TextView a, TextView b);
 
-// 1-based position of the first `part` at or after `from`; 0 when there is none. An empty part is
-// never found.
-std::int64_t findFirst(TextView text, TextView part, std::int64_t from = 1);
 std::int64_t countOf(TextView text, TextView part);
 
 // Replaces every occurrence, left to right, without overlap; returns how many were replaced.
@@ -110,18 +108,21 @@ struct SpanReplacement {
 // Makes every replacement (in order of `at`, none overlapping) in one pass over the text.
 void replaceSpans(Text& text, const std::vector<SpanReplacement>& replacements);
 
-// Field k (1-based) of the text cut at every separator; a field beyond the last is empty.
-TextView field(TextView text, char16_t separator, std::int64_t k);
+// The field at `index` of the text cut at every separator (index 0 is the text before the first
+// separator); a field beyond the last is empty.
+TextView fieldAt(TextView text, char16_t separator, std::size_t index);
 
 // Removes blanks (U+0020) only; tabs stay.
 TextView trimBlanks(TextView text);
 TextView trimLeadingBlanks(TextView text);
 TextView trimTrailingBlanks(TextView text);
 
-// Substrings with 1-based starts. A start of 0 or less starts at the first character and keeps the
-// length; a length running past the end stops at the end; a negative length gives an empty text.
-TextView mid(TextView text, std::int64_t start, std::int64_t length);
-TextView midFrom(TextView text, std::int64_t start);
+// The text from `at` on; empty when `at` lies at or beyond the end.
+inline TextView textFrom(TextView text, std::size_t at)
+{
+    return at < text.size() ? text.substr(at) : TextView();
+}
+// The first or last `count` units, the whole text when it is shorter; empty for a count of 0 or less.
 TextView left(TextView text, std::int64_t count);
 TextView right(TextView text, std::int64_t count);
 

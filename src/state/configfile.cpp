@@ -1,8 +1,9 @@
-#include "configfile.h"
+#include "state/configfile.h"
 
-#include "paths.h"
-#include "programinfo.h"
-#include "state.h"
+#include "base/linereader.h"
+#include "base/paths.h"
+#include "state/programinfo.h"
+#include "state/programsettings.h"
 
 #include <fstream>
 #include <iterator>
@@ -72,12 +73,9 @@ void ConfigFile::parse(std::string_view bytes)
         for (const char byte : bytes)
             text.push_back(static_cast<unsigned char>(byte));
     }
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of(u"\r\n", start);
-        if (end == Text::npos)
-            end = text.size();
-        TextView line = trimBlanksAndTabsLeft(TextView(text).substr(start, end - start));
+    std::size_t position = 0;
+    while (position < text.size()) {
+        TextView line = trimBlanksAndTabsLeft(takeLine(TextView(text), position));
         if (!line.empty() && line.front() != u';') {
             Line parsed;
             if (line.front() == u'[') {
@@ -92,11 +90,6 @@ void ConfigFile::parse(std::string_view bytes)
             }
             m_lines.push_back(std::move(parsed));
         }
-        if (end == text.size())
-            break;
-        start = end + 1;
-        if (text[end] == u'\r' && start < text.size() && text[start] == u'\n')
-            ++start;
     }
 }
 
@@ -175,12 +168,12 @@ bool ConfigWriter::save(TextView path) const
     return static_cast<bool>(file);
 }
 
-Text configFilePath(const ProgramState& program)
+Text configFilePath(const ProgramSettings& program)
 {
     return program.ProgramFolder + ApplicationName + u".ini";
 }
 
-void readConfiguration(ProgramState& program)
+void readConfiguration(ProgramSettings& program)
 {
     ConfigFile file;
     if (!file.open(configFilePath(program))) {
@@ -206,7 +199,7 @@ void readConfiguration(ProgramState& program)
     program.memory.read(file);
 }
 
-bool writeConfiguration(const ProgramState& program)
+bool writeConfiguration(const ProgramSettings& program)
 {
     ConfigWriter writer;
     writer.selectGroup(ConfigGroup);
@@ -222,7 +215,7 @@ bool writeConfiguration(const ProgramState& program)
     return writer.save(configFilePath(program));
 }
 
-void readEmulatorSettings(ProgramState& program)
+void readEmulatorSettings(ProgramSettings& program)
 {
     ConfigFile file;
     if (!file.open(configFilePath(program)))
