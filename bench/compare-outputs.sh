@@ -47,8 +47,11 @@ run() {
     (cd "$scratch" && "$converter" -o "$scratch" "$@" >"$scratch/stdout.txt" 2>"$scratch/stderr.txt") \
         || status=$?
     echo "$status" >"$scratch/status.txt"
-    # The results page tells how long the search took.
+    # The results page tells how long the search took; a PageSet's note names the converter's
+    # build and the time the guide was copied here, which differ for every two converters.
     find "$scratch" -maxdepth 1 -name '*_search.html' -exec sed -i 's/ hits in [0-9]*ms/ hits in Nms/' {} +
+    find "$scratch" -name .tessarine-pageset -exec sed -i -e 's/^converter=.*/converter=N/' \
+        -e 's/^modified=.*/modified=N/' {} +
     mv -- "$scratch" "$out/$name"
 }
 
