@@ -1,13 +1,13 @@
 #include "pagesetwork.h"
 
+#include "base/linereader.h"
+#include "base/paths.h"
 #include "convert/conversionrun.h"
 #include "convert/linekinds.h"
-#include "base/linereader.h"
 #include "convert/macros.h"
-#include "base/paths.h"
-#include "state/platformfolders.h"
 #include "search_export/search.h"
 #include "search_export/textexport.h"
+#include "state/platformfolders.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // Times the link resolution pass on a large PageSet against the plain cost of reading and writing
 // the pages it rewrites. Usage: resolution_bench [pages] [lineReferences] [bodyLines]
 // (defaults 9999, 50000, 60). Pages and index go to a temporary folder that is removed afterwards.
-#include "convert/conversionrun.h"
-#include "convert/indexpage.h"
 #include "base/linereader.h"
 #include "base/linewriter.h"
-#include "convert/pageformat.h"
 #include "base/paths.h"
+#include "convert/conversionrun.h"
+#include "convert/indexpage.h"
+#include "convert/pageformat.h"
 #include "convert/resolution.h"
 
 #include <algorithm>
@@ -49,7 +49,8 @@ void writePages(const Text& folder, int pages, int bodyLines)
                 page.writeLine(u"Body text of line " + decimal(n)
                                + u", long enough to look like a guide's prose.");
         }
-        for (const TextView line : { page::EndDataMarker, u"</pre>"sv, u"</form>"sv, u"</body>"sv, u"</html>"sv })
+        for (const TextView line :
+             { page::EndDataMarker, u"</pre>"sv, u"</form>"sv, u"</body>"sv, u"</html>"sv })
             page.writeLine(line);
     }
     ::sync();

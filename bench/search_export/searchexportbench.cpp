@@ -4,10 +4,10 @@
 // conversion.
 #include "base/linewriter.h"
 #include "base/paths.h"
-#include "search_export/search.h"
 #include "convert/guidestate.h"
-#include "search_export/textexport.h"
 #include "convert/userinterface.h"
+#include "search_export/search.h"
+#include "search_export/textexport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,9 +26,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char* const kWords[] = {"the",    "window", "opens",  "a",       "disk",   "with",   "menu",  "of",
-                              "screen", "and",    "select", "gadget",  "to",     "files",  "in",    "drawer",
-                              "Amiga",  "press",  "button", "program", "memory", "system", "fonts", "print"};
+const char* const kWords[]
+    = { "the",    "window", "opens",  "a",       "disk",   "with",   "menu",  "of",
+        "screen", "and",    "select", "gadget",  "to",     "files",  "in",    "drawer",
+        "Amiga",  "press",  "button", "program", "memory", "system", "fonts", "print" };
 constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 Text proseLine(std::uint32_t& seed, std::size_t words)
@@ -49,13 +50,13 @@ void writePageSet(const Text& folder, std::int32_t pages, std::int32_t bodyLines
     std::uint32_t seed = 1;
     for (std::int32_t page = 1; page <= pages; ++page) {
         convert::LineWriter out(convert::toPath(folder + u'/' + convert::fourDigits(page) + u".html"));
-        for (const char16_t* line : {u"<html>", u"<head>", u"", u"<!-- Converted with bench -->", u""})
+        for (const char16_t* line : { u"<html>", u"<head>", u"", u"<!-- Converted with bench -->", u"" })
             out.writeLine(line);
         out.writeLine(u"<title>bench.guide - Node " + convert::decimal(page) + u"</title>");
         for (const char16_t* line :
-             {u"<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
-              u"<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">", u"</head>", u"<body>",
-              u"<form>", u"<pre>", u"<!-- Start actual data -->"})
+             { u"<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>",
+               u"<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">", u"</head>", u"<body>",
+               u"<form>", u"<pre>", u"<!-- Start actual data -->" })
             out.writeLine(line);
         out.writeLine(u"<script language=\"javascript\">document.title = \"bench.guide - Node\";</script>");
         for (std::int32_t i = 0; i < bodyLines; ++i) {
@@ -77,7 +78,7 @@ void writePageSet(const Text& folder, std::int32_t pages, std::int32_t bodyLines
             }
         }
         for (const char16_t* line :
-             {u"<!-- End actual data -->", u"</pre>", u"</form>", u"</body>", u"</html>"})
+             { u"<!-- End actual data -->", u"</pre>", u"</form>", u"</body>", u"</html>" })
             out.writeLine(line);
     }
 }
@@ -126,8 +127,9 @@ int main(int argc, char** argv)
     const std::int32_t pages = argc > 1 ? std::atoi(argv[1]) : 9999;
     const std::int32_t bodyLines = argc > 2 ? std::atoi(argv[2]) : 40;
     if (pages < 1 || pages > 9999 || bodyLines < 0) {
-        std::fprintf(stderr, "usage: tessarine-search-export-bench [PAGES (1-9999)] [BODY_LINES] [FOLDER]\n"
-                             "FOLDER keeps the generated pages for the next run (and for a profiler).\n");
+        std::fprintf(stderr,
+                     "usage: tessarine-search-export-bench [PAGES (1-9999)] [BODY_LINES] [FOLDER]\n"
+                     "FOLDER keeps the generated pages for the next run (and for a profiler).\n");
         return 2;
     }
     const bool keep = argc > 3;
@@ -158,10 +160,11 @@ int main(int argc, char** argv)
         const char16_t* typed;
         bool exact;
     };
-    for (const Case& searchCase : {Case{u"zebra", false}, Case{u"gadget", false}, Case{u"Window", true},
-                                   Case{u"e", false}}) {
-        const searchexport::SearchRequest request{
-            searchexport::prepareSearchTerm(searchCase.typed, searchCase.exact), searchCase.exact, {}, {}};
+    for (const Case& searchCase : { Case { u"zebra", false }, Case { u"gadget", false },
+                                    Case { u"Window", true }, Case { u"e", false } }) {
+        const searchexport::SearchRequest request {
+            searchexport::prepareSearchTerm(searchCase.typed, searchCase.exact), searchCase.exact, {}, {}
+        };
         searchexport::SearchOutcome outcome;
         const Timing timing
             = bestOf(5, [&] { outcome = searchexport::Search(program, guide, request, hits, ui); });

@@ -4,10 +4,10 @@
 // X server:
 //
 //   QT_QPA_PLATFORM=offscreen tessarine-print-timing GUIDE OUT.pdf [whole|current]
+#include "convert/guidestate.h"
 #include "shell/desktop.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
-#include "convert/guidestate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +48,10 @@ public:
         return true;
     }
 #ifndef TESSARINE_BENCH_WITHOUT_PRINT_SCOPE
-    std::optional<shell::PrintScope> choosePrintScope(QWidget*) override { return m_scope; }
+    std::optional<shell::PrintScope> choosePrintScope(QWidget*) override
+    {
+        return m_scope;
+    }
 #endif
 
 private:
@@ -80,9 +83,11 @@ int main(int argc, char** argv)
     convert::GuideState guide;
     shell::prepareProgramState(program, folders);
     PdfDesktop desktop(pdf, current ? shell::PrintScope::CurrentPage : shell::PrintScope::WholeGuide);
-    auto window = shell::startViewer(program, guide, desktop, { QFileInfo(arguments.at(1)).absoluteFilePath() });
+    auto window
+        = shell::startViewer(program, guide, desktop, { QFileInfo(arguments.at(1)).absoluteFilePath() });
     bool arrived = false;
-    QObject::connect(window.get(), &shell::MainWindow::pageArrivalHandled, window.get(), [&] { arrived = true; });
+    QObject::connect(window.get(), &shell::MainWindow::pageArrivalHandled, window.get(),
+                     [&] { arrived = true; });
     if (!QTest::qWaitFor([&] { return arrived; }, 60000)) {
         std::fputs("the guide's first page did not arrive\n", stderr);
         return 1;
@@ -105,8 +110,9 @@ int main(int argc, char** argv)
         std::fputs("printing did not finish well\n", stderr);
         return 1;
     }
-    std::printf("%s: %s printed in %lld ms, %lld bytes\n", qPrintable(pdf), current ? "current page" : "whole guide",
-        static_cast<long long>(sincePrint.elapsed()), static_cast<long long>(QFileInfo(pdf).size()));
+    std::printf("%s: %s printed in %lld ms, %lld bytes\n", qPrintable(pdf),
+                current ? "current page" : "whole guide", static_cast<long long>(sincePrint.elapsed()),
+                static_cast<long long>(QFileInfo(pdf).size()));
     window->runExitSequence();
     return 0;
 }

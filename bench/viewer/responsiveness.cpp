@@ -5,10 +5,10 @@
 // guide's first page arrived. Run it offscreen or under a virtual X server:
 //
 //   QT_QPA_PLATFORM=offscreen tessarine-responsiveness GUIDE [RUNS]
+#include "convert/guidestate.h"
 #include "shell/desktop.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
-#include "convert/guidestate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +36,10 @@ public:
     void openExternally(const QUrl&) override { }
     bool choosePrinter(QWidget*, QPrinter&) override { return false; }
 #ifndef TESSARINE_BENCH_WITHOUT_PRINT_SCOPE
-    std::optional<shell::PrintScope> choosePrintScope(QWidget*) override { return std::nullopt; }
+    std::optional<shell::PrintScope> choosePrintScope(QWidget*) override
+    {
+        return std::nullopt;
+    }
 #endif
 };
 
@@ -62,16 +65,18 @@ RunFigures measureRun(const QString& guidePath)
     // Let the web engine start and settle before the guide is opened.
     QTest::qWait(3000);
 
-    const QString pageSetName = QFileInfo(guidePath).fileName().remove(QStringLiteral(".guide")) + QStringLiteral("_HTML/");
+    const QString pageSetName
+        = QFileInfo(guidePath).fileName().remove(QStringLiteral(".guide")) + QStringLiteral("_HTML/");
     RunFigures figures;
     bool arrived = false;
     QElapsedTimer clock;
-    QObject::connect(window.get(), &shell::MainWindow::pageArrivalHandled, window.get(), [&](const QString& address) {
-        if (!arrived && address.contains(pageSetName)) {
-            arrived = true;
-            figures.firstPageMs = clock.elapsed();
-        }
-    });
+    QObject::connect(window.get(), &shell::MainWindow::pageArrivalHandled, window.get(),
+                     [&](const QString& address) {
+                         if (!arrived && address.contains(pageSetName)) {
+                             arrived = true;
+                             figures.firstPageMs = clock.elapsed();
+                         }
+                     });
     qint64 lastPass = 0;
     QTimer pass;
     pass.setTimerType(Qt::PreciseTimer);
@@ -113,7 +118,8 @@ int main(int argc, char** argv)
     for (int run = 1; run <= runs; ++run) {
         const RunFigures figures = measureRun(guidePath);
         std::printf("%-4d %12lld %16lld %14lld\n", run, static_cast<long long>(figures.callMs),
-            static_cast<long long>(figures.longestGapMs), static_cast<long long>(figures.firstPageMs));
+                    static_cast<long long>(figures.longestGapMs),
+                    static_cast<long long>(figures.firstPageMs));
         std::fflush(stdout);
     }
     return 0;

@@ -1,12 +1,12 @@
+#include "convert/guidestate.h"
 #include "shell/commandline.h"
 #include "shell/desktop.h"
 #include "shell/launchtiming.h"
 #include "shell/mainwindow.h"
-#include "state/programinfo.h"
 #include "shell/qtext.h"
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
-#include "convert/guidestate.h"
+#include "state/programinfo.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -50,8 +50,9 @@ int main(int argc, char** argv)
     case shell::SingleInstance::Role::HandedOver:
         return 0;
     case shell::SingleInstance::Role::Unanswered:
-        std::fprintf(stderr, "tessarine: a running Tessarine did not answer; %s may open there once it is free\n",
-            guide.isEmpty() ? "the window" : qPrintable(guide));
+        std::fprintf(stderr,
+                     "tessarine: a running Tessarine did not answer; %s may open there once it is free\n",
+                     guide.isEmpty() ? "the window" : qPrintable(guide));
         return 1;
     case shell::SingleInstance::Role::Primary:
     case shell::SingleInstance::Role::Alone:
@@ -67,11 +68,11 @@ int main(int argc, char** argv)
     // meanwhile waits until that run has ended.
     const auto window = shell::startViewer(program, guideState, desktop, arguments);
     QObject::connect(window.get(), &shell::MainWindow::pageArrivalHandled, window.get(),
-        [] { shell::noteLaunchStep("page arrived"); });
+                     [] { shell::noteLaunchStep("page arrived"); });
     QObject::connect(window.get(), &shell::MainWindow::exitFinished, &application, &QApplication::quit,
-        Qt::QueuedConnection);
+                     Qt::QueuedConnection);
     QObject::connect(&instance, &shell::SingleInstance::guideHandedOver, window.get(),
-        &shell::MainWindow::openHandedOverGuide);
+                     &shell::MainWindow::openHandedOverGuide);
     instance.serve();
     return QApplication::exec();
 }

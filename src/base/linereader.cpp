@@ -58,8 +58,9 @@ bool LineReader::fill()
     if (m_descriptor < 0 || m_eof)
         return false;
     m_position = 0;
-    const std::size_t wanted
-        = m_offset >= m_limit ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, m_limit - m_offset));
+    const std::size_t wanted = m_offset >= m_limit
+        ? 0
+        : static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, m_limit - m_offset));
     ssize_t count = 0;
     do {
         count = wanted == 0 ? 0 : ::read(m_descriptor, m_buffer.get(), wanted);

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +41,9 @@ std::optional<Error> LineWriter::failure() const
     if (!m_failed)
         return std::nullopt;
     return Error { ErrorCode::CannotWrite,
-        m_errorNumber != 0 ? systemErrorText(m_errorNumber) : std::string("the data could not be written"), m_path };
+                   m_errorNumber != 0 ? systemErrorText(m_errorNumber)
+                                      : std::string("the data could not be written"),
+                   m_path };
 }
 
 bool LineWriter::open(const std::filesystem::path& path)
@@ -69,7 +70,7 @@ bool LineWriter::openReadingBack(const std::filesystem::path& path, bool& readsB
     // A file this program may write but not read is still written.
     if (!isOpen())
         return open(path);
-    struct stat status {};
+    struct stat status { };
     readsBack = ::fstat(m_descriptor, &status) == 0 && S_ISREG(status.st_mode);
     return true;
 }

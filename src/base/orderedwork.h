@@ -10,10 +10,10 @@
 namespace tessarine::convert {
 
 // Runs work(i, worker, result) for the items 0 to count-1 on this thread and one more (up to four
-// items on this thread alone), each item once, and report(i, result) on this thread for every item in order, so what the items give comes
-// out as one thread would have given it. Each thread has a Worker of its own, made by makeWorker().
-// At most kItemsAhead results wait to be reported, so memory stays bounded whatever the count.
-// `work` must be safe to run on both threads at once; `report` runs on this thread only.
+// items on this thread alone), each item once, and report(i, result) on this thread for every item in order,
+// so what the items give comes out as one thread would have given it. Each thread has a Worker of its own,
+// made by makeWorker(). At most kItemsAhead results wait to be reported, so memory stays bounded whatever the
+// count. `work` must be safe to run on both threads at once; `report` runs on this thread only.
 template <typename Result, typename MakeWorker, typename Work, typename Report>
 void forEachInOrderOnTwoThreads(std::size_t count, MakeWorker makeWorker, Work work, Report report)
 {
@@ -57,7 +57,9 @@ void forEachInOrderOnTwoThreads(std::size_t count, MakeWorker makeWorker, Work w
         auto worker = makeWorker();
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return stopping || nextToClaim == count || nextToClaim < nextToReport + kItemsAhead; });
+            changed.wait(lock, [&] {
+                return stopping || nextToClaim == count || nextToClaim < nextToReport + kItemsAhead;
+            });
             const std::optional<std::size_t> item = claim();
             if (!item)
                 return;
@@ -102,10 +104,10 @@ void forEachInOrderOnTwoThreads(std::size_t count, MakeWorker makeWorker, Work w
 template <typename Result, typename Work, typename Report>
 void forEachInOrderOnTwoThreads(std::size_t count, Work work, Report report)
 {
-    struct NoWorker {};
+    struct NoWorker { };
     forEachInOrderOnTwoThreads<Result>(
-        count, [] { return NoWorker {}; }, [&](std::size_t item, NoWorker&, Result& result) { work(item, result); },
-        report);
+        count, [] { return NoWorker {}; },
+        [&](std::size_t item, NoWorker&, Result& result) { work(item, result); }, report);
 }
 
 // Runs work(first, last) over the items 0 to count-1: from `twoThreadsFrom` items on as two halves,

@@ -92,7 +92,8 @@ inline std::size_t findUnit(const char16_t* text, std::size_t size, char16_t uni
     if (i < size && size >= 8 && size - 8 >= from) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 8));
         const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted));
-        return mask != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2 : size;
+        return mask != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2
+                         : size;
     }
 #endif
     for (; i < size; ++i) {
@@ -104,8 +105,8 @@ inline std::size_t findUnit(const char16_t* text, std::size_t size, char16_t uni
 
 // Index of the first unit at or after `from` that is one of the `setSize` units of `set` (one to
 // four), or `size` when there is none.
-inline std::size_t findAnyUnit(const char16_t* text, std::size_t size, const char16_t* set, std::size_t setSize,
-                               std::size_t from = 0)
+inline std::size_t findAnyUnit(const char16_t* text, std::size_t size, const char16_t* set,
+                               std::size_t setSize, std::size_t from = 0)
 {
     std::size_t i = from;
 #if defined(__SSE2__)
@@ -114,7 +115,8 @@ inline std::size_t findAnyUnit(const char16_t* text, std::size_t size, const cha
         wanted[k] = _mm_set1_epi16(static_cast<short>(set[k < setSize ? k : 0]));
     const auto hitsIn = [&](std::size_t at) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, wanted[0]), _mm_cmpeq_epi16(block, wanted[1])),
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(block, wanted[0]), _mm_cmpeq_epi16(block, wanted[1])),
             _mm_or_si128(_mm_cmpeq_epi16(block, wanted[2]), _mm_cmpeq_epi16(block, wanted[3])));
         return static_cast<unsigned>(_mm_movemask_epi8(hits));
     };
@@ -148,7 +150,8 @@ inline std::size_t findStepCandidate(const char16_t* text, std::size_t size, std
     const __m128i zero = _mm_setzero_si128();
     // Unsigned "unit - low <= span" for each range.
     const auto inRange = [&](__m128i units, short low, short span) {
-        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(low)), _mm_set1_epi16(span)), zero);
+        return _mm_cmpeq_epi16(
+            _mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(low)), _mm_set1_epi16(span)), zero);
     };
     const auto is = [](__m128i units, short unit) { return _mm_cmpeq_epi16(units, _mm_set1_epi16(unit)); };
     const auto hitsIn = [&](std::size_t at) {
@@ -200,7 +203,8 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
     const __m128i zero = _mm_setzero_si128();
     const __m128i caseBit = _mm_set1_epi8(0x20);
     const auto inRange = [&](__m128i units, char low, char span) {
-        return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(units, _mm_set1_epi8(low)), _mm_set1_epi8(span)), zero);
+        return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(units, _mm_set1_epi8(low)), _mm_set1_epi8(span)),
+                              zero);
     };
     const auto is = [](__m128i units, char unit) { return _mm_cmpeq_epi8(units, _mm_set1_epi8(unit)); };
     // `next` holds the byte after each of `b`, for the "i" of a link word.
@@ -212,7 +216,8 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
         hits = _mm_or_si128(hits, inRange(b, 0x3A, 6));
         hits = _mm_or_si128(hits, is(b, 0x5C));
         hits = _mm_or_si128(hits, inRange(b, 0x7D, 1));
-        hits = _mm_or_si128(hits, _mm_and_si128(is(_mm_or_si128(b, caseBit), 'l'), is(_mm_or_si128(next, caseBit), 'i')));
+        hits = _mm_or_si128(
+            hits, _mm_and_si128(is(_mm_or_si128(b, caseBit), 'l'), is(_mm_or_si128(next, caseBit), 'i')));
         return static_cast<unsigned>(_mm_movemask_epi8(hits));
     };
     const auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
@@ -235,7 +240,8 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
         std::array<bool, 256> candidate {};
         for (std::size_t byte = 0; byte < candidate.size(); ++byte) {
             candidate[byte] = byte < 0x20 || byte == 0x22 || byte == 0x26 || byte == 0x27
-                || (byte >= 0x3A && byte <= 0x40) || byte == 0x5C || byte == 0x7D || byte == 0x7E || byte >= 0x80;
+                || (byte >= 0x3A && byte <= 0x40) || byte == 0x5C || byte == 0x7D || byte == 0x7E
+                || byte >= 0x80;
         }
         return candidate;
     }();
@@ -250,9 +256,9 @@ inline std::size_t findByteStepCandidate(const char* bytes, std::size_t size, st
 // the `firstCount` units of `firstForms` and text[p + offset] one of the `lastCount` units of
 // `lastForms` (one to three each), or npos-like `size` when there is none. A quick filter for
 // searches that ignore letter case: both ends of a pattern, in each of their forms.
-inline std::size_t findEnds(const char16_t* text, std::size_t size, std::size_t lastStart, const char16_t* firstForms,
-                            std::size_t firstCount, const char16_t* lastForms, std::size_t lastCount,
-                            std::size_t offset, std::size_t from)
+inline std::size_t findEnds(const char16_t* text, std::size_t size, std::size_t lastStart,
+                            const char16_t* firstForms, std::size_t firstCount, const char16_t* lastForms,
+                            std::size_t lastCount, std::size_t offset, std::size_t from)
 {
     std::size_t i = from;
     const auto matchesFirst = [&](char16_t unit) {
@@ -279,10 +285,12 @@ inline std::size_t findEnds(const char16_t* text, std::size_t size, std::size_t 
     const auto hitsIn = [&](std::size_t at) {
         const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
         const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + offset));
-        const __m128i startHits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(starts, first0), _mm_cmpeq_epi16(starts, first1)),
-            _mm_cmpeq_epi16(starts, first2));
-        const __m128i endHits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(ends, last0), _mm_cmpeq_epi16(ends, last1)),
-            _mm_cmpeq_epi16(ends, last2));
+        const __m128i startHits
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(starts, first0), _mm_cmpeq_epi16(starts, first1)),
+                           _mm_cmpeq_epi16(starts, first2));
+        const __m128i endHits
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(ends, last0), _mm_cmpeq_epi16(ends, last1)),
+                           _mm_cmpeq_epi16(ends, last2));
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(startHits, endHits)));
     };
     for (; i + 8 <= lastStart + 1; i += 8) {

@@ -209,7 +209,7 @@ std::size_t findIgnoringCase(TextView text, TextView lowerPattern, std::size_t f
     // Every unit that lower-cases to an ASCII character is that character, its capital, or (for
     // "i") U+0130: where both ends of the pattern are ASCII, positions are filtered by both ends in
     // all their forms, several at a time, before the whole pattern is compared.
-    const auto formsOf = [](char16_t unit, char16_t (&forms)[3]) -> std::size_t {
+    const auto formsOf = [](char16_t unit, char16_t(&forms)[3]) -> std::size_t {
         std::size_t count = 0;
         forms[count++] = unit;
         if (unit >= u'a' && unit <= u'z')
@@ -227,8 +227,8 @@ std::size_t findIgnoringCase(TextView text, TextView lowerPattern, std::size_t f
     const std::size_t lastCount = endsAreAscii ? formsOf(last, lastForms) : 0;
     for (std::size_t at = from; at <= lastStart; ++at) {
         if (endsAreAscii) {
-            at = scan::findEnds(text.data(), text.size(), lastStart, firstForms, firstCount, lastForms, lastCount,
-                lowerPattern.size() - 1, at);
+            at = scan::findEnds(text.data(), text.size(), lastStart, firstForms, firstCount, lastForms,
+                                lastCount, lowerPattern.size() - 1, at);
             if (at > lastStart)
                 return TextView::npos;
         } else if (lowered(text[at]) != first) {
@@ -248,8 +248,8 @@ std::size_t replaceAllIgnoreCase(Text& text, TextView from, TextView to)
     if (from.empty() || from.size() > text.size())
         return 0;
     const Text lowerFrom = toLower(from);
-    return replaceFound(
-        text, from.size(), to, [&](std::size_t at) { return findIgnoringCase(text, lowerFrom, at); });
+    return replaceFound(text, from.size(), to,
+                        [&](std::size_t at) { return findIgnoringCase(text, lowerFrom, at); });
 }
 
 Text replaced(TextView text, TextView from, TextView to)
@@ -343,8 +343,8 @@ std::int64_t numericValue(TextView text)
 std::int32_t numericValue32(TextView text)
 {
     const std::int64_t value = numericValue(text);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 Text decimal(std::int64_t value)
@@ -372,9 +372,7 @@ Text fromUtf8(std::string_view utf8)
     Text out;
     out.reserve(utf8.size());
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const auto isContinuation = [&](std::size_t i) {
-        return i < utf8.size() && (byteAt(i) & 0xC0) == 0x80;
-    };
+    const auto isContinuation = [&](std::size_t i) { return i < utf8.size() && (byteAt(i) & 0xC0) == 0x80; };
     std::size_t i = 0;
     while (i < utf8.size()) {
         const unsigned char lead = byteAt(i);

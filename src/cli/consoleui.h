@@ -9,7 +9,10 @@ namespace tessarine::cli {
 // Message boxes become lines on stderr; questions are answered Yes, since a batch run asks nobody.
 class ConsoleUserInterface : public convert::UserInterface {
 public:
-    explicit ConsoleUserInterface(std::ostream& errors) : m_errors(errors) {}
+    explicit ConsoleUserInterface(std::ostream& errors)
+        : m_errors(errors)
+    {
+    }
 
     void showMessage(convert::TextView title, convert::TextView text) override;
     bool askYesNo(convert::TextView title, convert::TextView text) override;

@@ -1,12 +1,12 @@
 #include "cli/converter.h"
 
+#include "base/paths.h"
 #include "cli/consoleui.h"
 #include "convert/conversionrun.h"
 #include "convert/pageformat.h"
-#include "base/paths.h"
-#include "state/platformfolders.h"
 #include "search_export/search.h"
 #include "search_export/textexport.h"
+#include "state/platformfolders.h"
 #ifdef TESSARINE_HAVE_UNPACK
 #include "unpack/packedguideunpacker.h"
 #include "unpack/unpacklog.h"
@@ -80,7 +80,8 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
     std::error_code folderError;
     if (!fs::is_directory(options.outputDir, folderError)) {
         errors << "tessarine-convert: cannot create the output folder '" << options.outputDir
-               << "': " << (error ? error.message() : std::string("a file of that name is in the way")) << '\n';
+               << "': " << (error ? error.message() : std::string("a file of that name is in the way"))
+               << '\n';
         return 1;
     }
     const auto workFolder = createTemporaryWorkFolder();
@@ -110,7 +111,7 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
     for (const std::string& path : options.guides) {
         program.GuidePath = absoluteGuidePath(path);
         program.pathFromCommandLine = true;
-        RunContext run{program, guide, ui, unpacker};
+        RunContext run { program, guide, ui, unpacker };
         const RunResult result = ConvertGuide(run);
         if (result.failure) {
             errors << "tessarine-convert: cannot write '" << result.failure->path.string()
@@ -122,8 +123,8 @@ int runConverter(const Options& options, std::ostream& out, std::ostream& errors
             continue;
         }
         out << path << ": " << guide.PageCount << " pages, " << guide.warningList.count()
-            << " warnings, first page: " << toUtf8(guide.pageSetFolder) << '/'
-            << toUtf8(guide.FirstPageName) << '\n';
+            << " warnings, first page: " << toUtf8(guide.pageSetFolder) << '/' << toUtf8(guide.FirstPageName)
+            << '\n';
         if (options.printWarnings) {
             for (const Text& warning : guide.warningList.entries())
                 out << toUtf8(warning) << '\n';

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
-#include <vector>
-
 #include <sys/resource.h>
+#include <vector>
 
 #ifdef TESSARINE_WITH_JEMALLOC
 // jemalloc's options, read at its start. The conversion's memory grows to some tens of megabytes;

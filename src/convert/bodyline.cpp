@@ -24,15 +24,21 @@ constexpr std::size_t kMostExpandedUnits = std::size_t { 64 } << 10;
 
 // Commands that stand at the start of a line and show nothing on the page.
 constexpr std::array<TextView, 26> kDroppedLineCommands { {
-    u"index"sv, u"rem"sv, u"remark"sv, u"next"sv, u"prev"sv, u"toc"sv, u"help"sv, u"font"sv, u"wordwrap"sv,
-    u"smartwrap"sv, u"proportional"sv, u"tab"sv, u"keywords"sv, u"onopen"sv, u"onclose"sv, u"macro"sv,
-    u"database"sv, u"master"sv, u"author"sv, u"(c)"sv, u"$ver:"sv, u"width"sv, u"height"sv, u"embed"sv,
-    u"dnode"sv, u"background"sv,
+    u"index"sv,    u"rem"sv,        u"remark"sv,   u"next"sv,      u"prev"sv,         u"toc"sv,
+    u"help"sv,     u"font"sv,       u"wordwrap"sv, u"smartwrap"sv, u"proportional"sv, u"tab"sv,
+    u"keywords"sv, u"onopen"sv,     u"onclose"sv,  u"macro"sv,     u"database"sv,     u"master"sv,
+    u"author"sv,   u"(c)"sv,        u"$ver:"sv,    u"width"sv,     u"height"sv,       u"embed"sv,
+    u"dnode"sv,    u"background"sv,
 } };
 
 // The button commands that ask for more than a page: none of them is ever carried out.
 constexpr std::array<TextView, 6> kInertButtonCommands { {
-    u"system"sv, u"rx"sv, u"rxs"sv, u"beep"sv, u"quit"sv, u"close"sv,
+    u"system"sv,
+    u"rx"sv,
+    u"rxs"sv,
+    u"beep"sv,
+    u"quit"sv,
+    u"close"sv,
 } };
 
 enum class LineCommand { None, EndNode, Node, Title, Dropped };
@@ -56,7 +62,8 @@ LineCommand lineCommandOf(TextView line)
     while (end < line.size() && !isCommandBlank(line[end]))
         ++end;
     const Text word = toLower(line.substr(1, end - 1));
-    if (std::find(kDroppedLineCommands.begin(), kDroppedLineCommands.end(), word) != kDroppedLineCommands.end())
+    if (std::find(kDroppedLineCommands.begin(), kDroppedLineCommands.end(), word)
+        != kDroppedLineCommands.end())
         return LineCommand::Dropped;
     return LineCommand::None;
 }
@@ -65,8 +72,8 @@ Text titleScript(TextView line, TextView guideFileName)
 {
     Text title = removeAll(trimBlanks(line.substr(7)), u"\""sv);
     std::replace(title.begin(), title.end(), u'\u00AD', u'-');
-    return u"<script language=\"javascript\">document.title = \"" + escapeForScriptString(guideFileName) + u" - "
-        + escapeForScriptString(title) + u"\";</script>";
+    return u"<script language=\"javascript\">document.title = \"" + escapeForScriptString(guideFileName)
+        + u" - " + escapeForScriptString(title) + u"\";</script>";
 }
 
 bool holdsBadCharacter(TextView line)
@@ -80,7 +87,7 @@ bool isInteger(TextView text)
     if (digits == text.size())
         return false;
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
-        [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
+                       [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
 }
 
 // A node name as the NodeTable holds it: lower-cased, apostrophes as acute accents.
@@ -340,7 +347,8 @@ private:
 
 } // namespace
 
-BodyLineOutcome convertBodyLine(const BodyLineContext& context, PageStyle& style, Text& line, BodyLineNotes& notes)
+BodyLineOutcome convertBodyLine(const BodyLineContext& context, PageStyle& style, Text& line,
+                                BodyLineNotes& notes)
 {
     const LineCommand command = lineCommandOf(line);
     switch (command) {

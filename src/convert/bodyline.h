@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/pagestyle.h"
 #include "base/text.h"
+#include "convert/pagestyle.h"
 
 #include <string_view>
 #include <vector>
@@ -48,7 +48,8 @@ struct BodyLineNotes {
 // the page's open attribute elements from line to line. Never fails: broken commands (an "@{" with no
 // "}", a label whose quote is never closed) stay as text, unknown commands are left out with a
 // warning, and nothing in a line can make a button run a program.
-BodyLineOutcome convertBodyLine(const BodyLineContext& context, PageStyle& style, Text& line, BodyLineNotes& notes);
+BodyLineOutcome convertBodyLine(const BodyLineContext& context, PageStyle& style, Text& line,
+                                BodyLineNotes& notes);
 
 // False when a line's Windows-1252 bytes, decoded, would come out of convertBodyLine as they are: no
 // command, escape, character to escape or web address can be in them. Such lines are written as

@@ -1,11 +1,11 @@
 #include "convert/bodyloop.h"
 
-#include "convert/bodyline.h"
-#include "convert/runcontext.h"
 #include "base/cp1252.h"
-#include "convert/linefinisher.h"
 #include "base/linereader.h"
 #include "base/paths.h"
+#include "convert/bodyline.h"
+#include "convert/linefinisher.h"
+#include "convert/runcontext.h"
 #include "convert/warnings.h"
 
 #include <string>
@@ -36,8 +36,10 @@ BodyLoopEnd runBodyLoop(RunContext& run, LineReader& guide, LineFinisher& page, 
 {
     const Text guideFileName(filePart(run.program.GuidePath));
     const Text pageFileName = currentPageFileName(run.guide);
-    const BodyLineContext context { run.guide.nodeTable, run.program.tagTable, run.guide.macros, guideFileName,
-        pageFileName, run.program.RemoveBadChars == 1 };
+    const BodyLineContext context {
+        run.guide.nodeTable, run.program.tagTable, run.guide.macros,
+        guideFileName,       pageFileName,         run.program.RemoveBadChars == 1
+    };
     PageStyle style;
     BodyLineNotes notes;
     std::string spill;

@@ -37,8 +37,8 @@ Text buttonLabelHtml(TextView label)
             break;
         case u'&': {
             const bool startsReference = i + 1 < label.size()
-                && ((label[i + 1] >= u'a' && label[i + 1] <= u'z') || (label[i + 1] >= u'A' && label[i + 1] <= u'Z')
-                    || label[i + 1] == u'#');
+                && ((label[i + 1] >= u'a' && label[i + 1] <= u'z')
+                    || (label[i + 1] >= u'A' && label[i + 1] <= u'Z') || label[i + 1] == u'#');
             html += startsReference ? u"&amp;"sv : u"&"sv;
             break;
         }
@@ -54,14 +54,15 @@ Text buttonLabelHtml(TextView label)
 
 Text pageButton(TextView pageReference, TextView labelHtml)
 {
-    return Text(page::ButtonMarker) + u"<input class=\"button2\" type=\"button\" onclick=\"window.location.href='"
-        + Text(pageReference) + u"'\" value=\"" + Text(labelHtml) + u"\">";
+    return Text(page::ButtonMarker)
+        + u"<input class=\"button2\" type=\"button\" onclick=\"window.location.href='" + Text(pageReference)
+        + u"'\" value=\"" + Text(labelHtml) + u"\">";
 }
 
 Text alertButton(TextView alertScript, TextView labelHtml)
 {
-    return Text(page::ButtonMarker) + u"<input class=\"button2\" type=\"button\" onclick=\"" + Text(alertScript)
-        + u"\" value=\"" + Text(labelHtml) + u"\">";
+    return Text(page::ButtonMarker) + u"<input class=\"button2\" type=\"button\" onclick=\""
+        + Text(alertScript) + u"\" value=\"" + Text(labelHtml) + u"\">";
 }
 
 Text emptyTargetAlert()
@@ -72,13 +73,14 @@ Text emptyTargetAlert()
 
 Text nodeNotFoundAlert(TextView name)
 {
-    return alertScript(u"The node [" + escapeForAlertText(name) + u"]- is not supported\\nSeems to be external file linking.");
+    return alertScript(u"The node [" + escapeForAlertText(name)
+                       + u"]- is not supported\\nSeems to be external file linking.");
 }
 
 Text externalFileAlert(TextView label, TextView path)
 {
     return alertScript(u"The button [" + escapeForAlertText(label) + u"] links to an external file:\\n"
-        + escapeForAlertText(path) + u"\\n\\nThis viewer does not support that!");
+                       + escapeForAlertText(path) + u"\\n\\nThis viewer does not support that!");
 }
 
 Text inertCommandAlert(TextView commandName, TextView argumentText)
@@ -98,7 +100,8 @@ Text inertCommandAlert(TextView commandName, TextView argumentText)
     else if (commandName.empty())
         message = u"This button has no command.";
     else
-        message = u"This button asks for the command \\'" + escapeForAlertText(commandName) + u"\\', which Tessarine does not know.";
+        message = u"This button asks for the command \\'" + escapeForAlertText(commandName)
+            + u"\\', which Tessarine does not know.";
     return alertScript(message + Text(kNeverRuns));
 }
 

@@ -1,17 +1,17 @@
 #include "convert/conversionrun.h"
 
+#include "base/linereader.h"
+#include "base/paths.h"
 #include "convert/guidewide.h"
 #include "convert/indexpage.h"
 #include "convert/intake.h"
-#include "convert/linekinds.h"
 #include "convert/linefinisher.h"
-#include "base/linereader.h"
+#include "convert/linekinds.h"
 #include "convert/macros.h"
 #include "convert/pageformat.h"
 #include "convert/pagesetstaging.h"
-#include "convert/pagewriter.h"
 #include "convert/pagesetstamp.h"
-#include "base/paths.h"
+#include "convert/pagewriter.h"
 #include "convert/prescan.h"
 #include "convert/resolution.h"
 
@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
 #include <sys/stat.h>
 
 namespace tessarine::convert {
@@ -67,7 +66,7 @@ bool haveSameBytes(const fs::path& a, const fs::path& b)
     if (!first || !second)
         return false;
     return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
-        std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
 }
 
 // A stylesheet that is missing from the data folder is left out without a word (the pages then show
@@ -89,19 +88,19 @@ std::optional<Error> copyStylesheet(const Text& from, const Text& to)
 std::optional<Error> preparePageSetFolder(RunContext& run, const PageSetStaging& staging)
 {
     GuideState& guide = run.guide;
-    guide.pageSetFolder
-        = staging.folder().empty() ? pageSetFolderFor(run.program, guide.PageSetFolderName) : staging.folder();
+    guide.pageSetFolder = staging.folder().empty() ? pageSetFolderFor(run.program, guide.PageSetFolderName)
+                                                   : staging.folder();
     const fs::path folder = toPath(guide.pageSetFolder);
     if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
         return Error { ErrorCode::CannotWrite, systemErrorText(errno), folder };
-    struct stat status {};
+    struct stat status { };
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return Error { ErrorCode::CannotWrite, "a file of that name is in the way", folder };
     // The folder is claimed before the first page is written; the note says "not complete" until the
     // run has ended, so a run that stops half-way leaves pages nobody reuses.
     writePageSetStamp(guide.pageSetFolder, stampOfRun(run.program, guide, false));
     return copyStylesheet(run.program.DataFolder + page::StylesheetName,
-        guide.pageSetFolder + u'/' + page::StylesheetName);
+                          guide.pageSetFolder + u'/' + page::StylesheetName);
 }
 
 // Pages are finished and written on a thread of their own while the guide is converted; the pass
@@ -133,9 +132,9 @@ bool chooseFile(RunContext& run)
 {
     ProgramState& program = run.program;
     if (!program.pathFromCommandLine && !program.pathFromDrop) {
-        const auto chosen = run.ui.chooseGuideFile(u"Load Amiga .guide file (including PowerPacker and XPK)",
-                                                   program.LastGuideFolder, u"AmigaGuide File",
-                                                   u"*.guide;*.pp;*.xpk");
+        const auto chosen
+            = run.ui.chooseGuideFile(u"Load Amiga .guide file (including PowerPacker and XPK)",
+                                     program.LastGuideFolder, u"AmigaGuide File", u"*.guide;*.pp;*.xpk");
         program.GuidePath = chosen.value_or(Text());
     }
     return !program.GuidePath.empty();
@@ -199,11 +198,12 @@ RunResult ConvertGuide(RunContext& run)
     if (staged) {
         if (!staging.commit())
             return { RunOutcome::WriteFailed,
-                Error { ErrorCode::CannotWrite, "the converted pages could not be put in its place",
-                    toPath(pageSetFolder) } };
+                     Error { ErrorCode::CannotWrite, "the converted pages could not be put in its place",
+                             toPath(pageSetFolder) } };
         guide.pageSetFolder = pageSetFolder;
         // The folder beside the program is cleared even when the pages went to the work folder.
-        if (withTrailingSlash(pageSetFolder) != withTrailingSlash(program.ProgramFolder) + guide.PageSetFolderName + u'/')
+        if (withTrailingSlash(pageSetFolder)
+            != withTrailingSlash(program.ProgramFolder) + guide.PageSetFolderName + u'/')
             clearOldPages(program, guide.PageSetFolderName);
     }
 

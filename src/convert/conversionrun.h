@@ -8,11 +8,11 @@
 namespace tessarine::convert {
 
 enum class RunOutcome {
-    Converted,    // a PageSet was written
+    Converted, // a PageSet was written
     NoFileChosen, // the file dialog was cancelled; GuidePath is ""
-    Rejected,     // the intake refused the file and told the user why
-    WriteFailed,  // the PageSet could not be written whole; nothing has told the user yet
-    Stopped,      // the user interface asked to stop; a staged PageSet was not put in place
+    Rejected, // the intake refused the file and told the user why
+    WriteFailed, // the PageSet could not be written whole; nothing has told the user yet
+    Stopped, // the user interface asked to stop; a staged PageSet was not put in place
 };
 
 struct RunResult {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/text.h"
 #include "convert/macros.h"
 #include "convert/tables.h"
 #include "convert/tagtable.h"
-#include "base/text.h"
 #include "state/programsettings.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "convert/guidewide.h"
 
-#include "convert/runcontext.h"
 #include "base/paths.h"
 #include "convert/prescan.h"
+#include "convert/runcontext.h"
 #include "convert/warnings.h"
 
 namespace tessarine::convert {
@@ -11,9 +11,9 @@ namespace {
 
 bool isDroppedCommand(TextView lower)
 {
-    static constexpr TextView kDroppedWhole[] = {u"@endnode", u"@(c)", u"@wordwrap", u"@smartwrap"};
-    static constexpr TextView kDroppedPrefixes[] = {u"@node", u"@index", u"@font",
-                                                    u"@next", u"@prev", u"@main"};
+    static constexpr TextView kDroppedWhole[] = { u"@endnode", u"@(c)", u"@wordwrap", u"@smartwrap" };
+    static constexpr TextView kDroppedPrefixes[]
+        = { u"@node", u"@index", u"@font", u"@next", u"@prev", u"@main" };
     for (const TextView whole : kDroppedWhole) {
         if (lower == whole)
             return true;

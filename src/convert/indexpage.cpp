@@ -1,16 +1,16 @@
 #include "convert/indexpage.h"
 
-#include "convert/guidestate.h"
 #include "base/cp1252.h"
 #include "base/linereader.h"
 #include "base/linewriter.h"
 #include "base/orderedwork.h"
+#include "base/paths.h"
+#include "base/scan.h"
+#include "convert/guidestate.h"
 #include "convert/pageformat.h"
 #include "convert/pagewriter.h"
-#include "base/paths.h"
-#include "state/programinfo.h"
-#include "base/scan.h"
 #include "convert/warnings.h"
+#include "state/programinfo.h"
 
 #include <algorithm>
 
@@ -41,7 +41,8 @@ std::vector<Text> headLinesReadBack(TextView guidePath)
         }
     };
     forEachPageHeadLine(u"<title>" + Text(filePart(guidePath)) + u" INDEX</title>", readBack);
-    readBack(u"Generated and sorted alphabetically by " + Text(ApplicationName) + u" for all buttons detected.");
+    readBack(u"Generated and sorted alphabetically by " + Text(ApplicationName)
+             + u" for all buttons detected.");
     readBack(u"Note: May display unpredicted results, due to some guides not following standards."sv);
     readBack(page::StartDataMarker);
     return lines;
@@ -136,8 +137,8 @@ void sortIndexEntries(std::vector<IndexEntry>& entries)
     const auto sortPart = [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
             items[i] = sortItem(entries[i], i);
-        std::sort(items.begin() + static_cast<std::ptrdiff_t>(first), items.begin() + static_cast<std::ptrdiff_t>(last),
-            less);
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(first),
+                  items.begin() + static_cast<std::ptrdiff_t>(last), less);
     };
     // A large index is sorted in two halves on two threads and merged.
     inHalvesOnTwoThreads(items.size(), kTwoThreadsFrom, sortPart);

@@ -80,7 +80,8 @@ std::optional<InlineCommand> readInlineCommand(TextView line, std::size_t at)
     std::vector<CommandWord> words = splitCommandWords(body.substr(i));
     if (!words.empty()) {
         command.name = toLower(words.front().text);
-        command.arguments.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
+        command.arguments.assign(std::make_move_iterator(words.begin() + 1),
+                                 std::make_move_iterator(words.end()));
     }
     return command;
 }

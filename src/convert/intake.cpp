@@ -1,16 +1,15 @@
 #include "convert/intake.h"
 
-#include "state/configfile.h"
-#include "convert/runcontext.h"
 #include "base/linereader.h"
 #include "base/paths.h"
+#include "convert/runcontext.h"
 #include "convert/unpacker.h"
+#include "state/configfile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +51,7 @@ constexpr TextView kStillXpk
 std::optional<Error> whyUnreadable(TextView path)
 {
     const std::filesystem::path file = toPath(path);
-    struct stat status {};
+    struct stat status { };
     if (::stat(file.c_str(), &status) != 0) {
         const int errorNumber = errno;
         if (errorNumber == ENOENT || errorNumber == ENOTDIR)
@@ -81,7 +80,8 @@ void reportUnreadable(RunContext& run, const Error& error)
         run.ui.showMessage(kWarningTitle, u"This is a folder, not a guide file:\n" + path);
         return;
     default:
-        run.ui.showMessage(kWarningTitle, u"The file cannot be read:\n" + path + u"\n(" + fromUtf8(error.message) + u")");
+        run.ui.showMessage(kWarningTitle,
+                           u"The file cannot be read:\n" + path + u"\n(" + fromUtf8(error.message) + u")");
         return;
     }
 }
@@ -104,7 +104,8 @@ void reportUnpackFailure(RunContext& run, TextView formatId, TextView packedPath
         return;
     case ErrorCode::Encrypted:
         run.ui.showMessage(kCompressedTitle,
-            id + u"The file is encrypted and cannot be unpacked without its password:\n" + path + cause);
+                           id + u"The file is encrypted and cannot be unpacked without its password:\n" + path
+                               + cause);
         return;
     case ErrorCode::TooLarge:
         run.ui.showMessage(kCompressedTitle, id + u"The file is too large to be unpacked:\n" + path + cause);
@@ -119,7 +120,8 @@ void reportUnpackFailure(RunContext& run, TextView formatId, TextView packedPath
         [[fallthrough]];
     case ErrorCode::Truncated:
     case ErrorCode::Damaged:
-        run.ui.showMessage(kCompressedTitle, id + u"The packed data is damaged and cannot be unpacked:\n" + path + cause);
+        run.ui.showMessage(kCompressedTitle,
+                           id + u"The packed data is damaged and cannot be unpacked:\n" + path + cause);
         return;
     }
 }

@@ -2,11 +2,11 @@
 
 #include "base/cp1252.h"
 #include "base/linewriter.h"
-#include "convert/pageformat.h"
-#include "convert/passbudgets.h"
-#include "convert/pagewriter.h"
 #include "base/paths.h"
 #include "convert/guidestate.h"
+#include "convert/pageformat.h"
+#include "convert/pagewriter.h"
+#include "convert/passbudgets.h"
 
 #include <utility>
 

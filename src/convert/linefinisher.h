@@ -2,8 +2,8 @@
 
 #include "base/linewriter.h"
 #include "base/result.h"
-#include "convert/guidestate.h"
 #include "base/text.h"
+#include "convert/guidestate.h"
 
 #include <atomic>
 #include <condition_variable>

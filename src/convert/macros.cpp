@@ -10,7 +10,8 @@ namespace tessarine::convert {
 void GuideMacros::define(TextView name, TextView body)
 {
     const Text lowerName = toLower(name);
-    const auto found = std::find_if(m_macros.begin(), m_macros.end(), [&](const Macro& macro) { return macro.lowerName == lowerName; });
+    const auto found = std::find_if(m_macros.begin(), m_macros.end(),
+                                    [&](const Macro& macro) { return macro.lowerName == lowerName; });
     if (found != m_macros.end())
         found->body = Text(body);
     else
@@ -19,7 +20,8 @@ void GuideMacros::define(TextView name, TextView body)
 
 const Text* GuideMacros::find(TextView lowerName) const
 {
-    const auto found = std::find_if(m_macros.begin(), m_macros.end(), [&](const Macro& macro) { return macro.lowerName == lowerName; });
+    const auto found = std::find_if(m_macros.begin(), m_macros.end(),
+                                    [&](const Macro& macro) { return macro.lowerName == lowerName; });
     return found == m_macros.end() ? nullptr : &found->body;
 }
 
@@ -34,7 +36,8 @@ void readMacroLine(TagTable& table, GuideState& guide, TextView line)
     }
 
     // The body is usually written in double quotes, which are not part of it.
-    TextView body = trimBlanks(definition.substr(std::min(definition.size(), fieldAt(definition, u' ', 0).size())));
+    TextView body
+        = trimBlanks(definition.substr(std::min(definition.size(), fieldAt(definition, u' ', 0).size())));
     if (body.size() >= 2 && body.front() == u'"' && body.back() == u'"')
         body = body.substr(1, body.size() - 2);
     if (!name.empty())

@@ -66,7 +66,7 @@ Text escapeForScriptString(TextView text)
             out += u'\\';
             out += unit;
         } else if (unit == u'<' && i + 1 < text.size() && text[i + 1] == u'/'
-            && equalsIgnoreCase(text.substr(i + 2, 6), u"script"sv)) {
+                   && equalsIgnoreCase(text.substr(i + 2, 6), u"script"sv)) {
             out += u"<\\/"sv;
             ++i;
         } else {

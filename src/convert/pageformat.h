@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/programinfo.h"
 #include "base/text.h"
+#include "state/programinfo.h"
 
 // Fixed lines of the page file format. The index page, the search, the export and the resolution
 // pass find a page's body by the two data markers and its buttons by the button marker.
@@ -10,10 +10,10 @@ namespace tessarine::convert::page {
 inline constexpr TextView StartDataMarker = u"<!-- Start actual data -->"sv;
 inline constexpr TextView EndDataMarker = u"<!-- End actual data -->"sv;
 inline constexpr TextView ButtonMarker = u"<!-- \u00A4b\u00A4 -->"sv;
-inline constexpr char16_t MetaLine[] =
-    u"<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>";
-inline constexpr char16_t StylesheetLine[] =
-    u"<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">";
+inline constexpr char16_t MetaLine[]
+    = u"<meta http-equiv='Content-Type' content='text/html; charset=ISO-8859-1'>";
+inline constexpr char16_t StylesheetLine[]
+    = u"<link href=\"guide.css\" rel=\"stylesheet\" type=\"text/css\">";
 inline constexpr char16_t IndexPageName[] = u"guide_index.html";
 inline constexpr char16_t StylesheetName[] = u"guide.css";
 

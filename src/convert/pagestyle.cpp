@@ -64,12 +64,23 @@ constexpr std::array<ColourRow, 8> kBackgrounds { {
 // Commands that shape paragraphs, tabs and fonts, which the preformatted page keeps as the guide
 // lays its lines out.
 constexpr std::array<TextView, 13> kLayoutCommands { {
-    u"body"sv, u"code"sv, u"jleft"sv, u"jcenter"sv, u"jright"sv, u"lindent"sv, u"pari"sv, u"pard"sv,
-    u"settabs"sv, u"cleartabs"sv, u"font"sv, u"wordwrap"sv, u"smartwrap"sv,
+    u"body"sv,
+    u"code"sv,
+    u"jleft"sv,
+    u"jcenter"sv,
+    u"jright"sv,
+    u"lindent"sv,
+    u"pari"sv,
+    u"pard"sv,
+    u"settabs"sv,
+    u"cleartabs"sv,
+    u"font"sv,
+    u"wordwrap"sv,
+    u"smartwrap"sv,
 } };
 
 void applyColour(const std::array<ColourRow, 8>& rows, Element element, const InlineCommand& command,
-    PageStyle& style, Text& html)
+                 PageStyle& style, Text& html)
 {
     if (command.arguments.empty())
         return;
@@ -88,12 +99,14 @@ void applyColour(const std::array<ColourRow, 8>& rows, Element element, const In
 // «@{apen 3}»: pen numbers as the Workbench counts them; the default pen (1 for text, 0 for the
 // background) goes back to the page's colours.
 void applyPen(Element element, std::int64_t defaultPen, TextView className, const InlineCommand& command,
-    PageStyle& style, Text& html)
+              PageStyle& style, Text& html)
 {
     if (command.arguments.empty())
         return;
     const TextView number = command.arguments.front().text;
-    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; }))
+    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char16_t unit) {
+            return unit >= u'0' && unit <= u'9';
+        }))
         return;
     const std::int64_t pen = std::min<std::int64_t>(numericValue(number), 255);
     if (pen == defaultPen) {
@@ -121,7 +134,7 @@ void PageStyle::open(Element element, TextView openingTag, Text& html)
 void PageStyle::close(Element element, Text& html)
 {
     const auto found = std::find_if(m_open.rbegin(), m_open.rend(),
-        [&](const OpenElement& open) { return open.element == element; });
+                                    [&](const OpenElement& open) { return open.element == element; });
     if (found == m_open.rend())
         return;
     const auto at = static_cast<std::size_t>(std::distance(m_open.begin(), std::prev(found.base())));
@@ -160,7 +173,8 @@ void PageStyle::reopenSpans(Text& html)
 
 bool PageStyle::isOpen(Element element) const
 {
-    return std::any_of(m_open.begin(), m_open.end(), [&](const OpenElement& open) { return open.element == element; });
+    return std::any_of(m_open.begin(), m_open.end(),
+                       [&](const OpenElement& open) { return open.element == element; });
 }
 
 AttributeOutcome applyAttributeCommand(const InlineCommand& command, PageStyle& style, Text& html, Text& text)

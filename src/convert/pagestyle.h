@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/inlinecommand.h"
 #include "base/text.h"
+#include "convert/inlinecommand.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,8 +22,10 @@ namespace attributehtml {
 inline constexpr TextView ShineText = u"<span style=\"color:#ffffff;font-weight:bold;\">"sv;
 inline constexpr TextView HighlightText = u"<span style=\"color:#ffffff;\">"sv;
 inline constexpr TextView FillText = u"<span style=\"color:#6688bb;font-weight:bold;\">"sv;
-inline constexpr TextView ShadowBackground = u"<span style=\"background:#000000;color:#ffffff;font-weight:bold;\">"sv;
-inline constexpr TextView ShineBackground = u"<span style=\"background:#FFFFFF;color:#000000;font-weight:bold;\">"sv;
+inline constexpr TextView ShadowBackground
+    = u"<span style=\"background:#000000;color:#ffffff;font-weight:bold;\">"sv;
+inline constexpr TextView ShineBackground
+    = u"<span style=\"background:#FFFFFF;color:#000000;font-weight:bold;\">"sv;
 inline constexpr TextView HighlightBackground
     = u"<span style=\"background:#000000;color:#FFFFFF;font-weight:bold;\">"sv;
 inline constexpr TextView AmigaGuideName = u"Amigaguide\u00A9"sv;
@@ -67,6 +69,7 @@ enum class AttributeOutcome {
 // as text («@{tab}», «@{amigaguide}») to `text`, which the caller escapes with the text around it.
 // Layout commands HTML cannot show within a line of preformatted text (justification, indents, tab
 // stops, fonts) write nothing.
-AttributeOutcome applyAttributeCommand(const InlineCommand& command, PageStyle& style, Text& html, Text& text);
+AttributeOutcome applyAttributeCommand(const InlineCommand& command, PageStyle& style, Text& html,
+                                       Text& text);
 
 } // namespace tessarine::convert

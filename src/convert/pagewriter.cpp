@@ -1,12 +1,12 @@
 #include "convert/pagewriter.h"
 
-#include "convert/bodyloop.h"
-#include "convert/runcontext.h"
-#include "convert/linefinisher.h"
 #include "base/linereader.h"
 #include "base/linewriter.h"
-#include "convert/pageformat.h"
 #include "base/paths.h"
+#include "convert/bodyloop.h"
+#include "convert/linefinisher.h"
+#include "convert/pageformat.h"
+#include "convert/runcontext.h"
 #include "convert/warnings.h"
 
 namespace tessarine::convert {
@@ -63,7 +63,7 @@ NodePageEnd writeNodePage(RunContext& run, LineReader& guide, LineFinisher& page
         ++state.PageCount;
         run.ui.progressSetValue(state.PageCount);
         pages.openPage(toPath(state.pageSetFolder + u'/' + page::pageFileName(state.PageCount)),
-            pageTitleLine(filePart(run.program.GuidePath), titles));
+                       pageTitleLine(filePart(run.program.GuidePath), titles));
     } else {
         // Beyond four-digit page names the node is still read to its end, so its lines do not leak
         // into the guide-wide commands, but nothing is written.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/pageformat.h"
 #include "base/text.h"
+#include "convert/pageformat.h"
 
 namespace tessarine::convert {
 

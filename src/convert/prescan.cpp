@@ -1,15 +1,14 @@
 #include "convert/prescan.h"
 
-#include "convert/guidestate.h"
 #include "base/cp1252.h"
 #include "base/linereader.h"
-#include "base/paths.h"
-#include "convert/linekinds.h"
 #include "base/orderedwork.h"
+#include "base/paths.h"
+#include "convert/guidestate.h"
+#include "convert/linekinds.h"
 #include "convert/warnings.h"
 
 #include <cerrno>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,7 +36,8 @@ Text nodeKeyOfLine(TextView nodeLine)
     return removeAll(nodeNameOfLine(nodeLine), u" ");
 }
 
-std::vector<NodeLineNames> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end)
+std::vector<NodeLineNames> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin,
+                                           std::uint64_t end)
 {
     std::vector<NodeLineNames> keys;
     LineReader reader(path);

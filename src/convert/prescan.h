@@ -28,7 +28,8 @@ void runPrescan(TextView guidePath, GuideState& guide);
 
 // The keys and names of the node lines among the lines of the file from byte `begin` (where a line
 // starts) up to byte `end` (where one starts, or beyond the end), in order.
-std::vector<NodeLineNames> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin, std::uint64_t end);
+std::vector<NodeLineNames> nodeKeysOfLines(const std::filesystem::path& path, std::uint64_t begin,
+                                           std::uint64_t end);
 // The first place at or after byte `offset` (at least 1) where a line of the file starts, as the
 // line reader splits lines; UINT64_MAX when none is found in the 64 KiB from there or the file ends
 // first.

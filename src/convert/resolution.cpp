@@ -1,29 +1,28 @@
 #include "convert/resolution.h"
 
-#include "convert/runcontext.h"
 #include "base/cp1252.h"
 #include "base/linereader.h"
 #include "base/linewriter.h"
 #include "base/orderedwork.h"
-#include "convert/pageformat.h"
-#include "convert/passbudgets.h"
 #include "base/paths.h"
 #include "base/scan.h"
+#include "convert/pageformat.h"
+#include "convert/passbudgets.h"
+#include "convert/runcontext.h"
 #include "convert/warnings.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <unordered_set>
-
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace tessarine::convert {
 
@@ -78,7 +77,7 @@ RowsByPage groupRowsByPage(const std::vector<Text>& rows, std::size_t pageCount)
 // The AnchorLineList of page `pageNumber`, sorted. The rows taken are emptied; rows beyond the
 // list's capacity are refused and stay, and `full` tells so.
 std::vector<std::int32_t> takeAnchorLines(GuideState& guide, const RowsByPage& rowsByPage,
-    std::size_t pageNumber, bool& full)
+                                          std::size_t pageNumber, bool& full)
 {
     std::vector<std::int32_t> anchorLines;
     full = false;
@@ -154,7 +153,7 @@ public:
         // A regular file (only those are opened: a FIFO or a device of that name is not read) that
         // opens for reading.
         const fs::path path = toPath(m_pageSetFolder + u'/' + Text(target));
-        struct stat status {};
+        struct stat status { };
         if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
             return false;
         const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -361,9 +360,10 @@ enum class WholePage { CannotOpen, TooLarge, Deferred, Read };
 // a regular file of its size, which need not be asked about, and maybe left open (for reading and
 // writing), which is then taken instead of opening it again.
 WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbove, WrittenPage* written,
-    int& descriptor, std::string& bytes, bool& complete)
+                        int& descriptor, std::string& bytes, bool& complete)
 {
-    if (written != nullptr && written->size > std::min<std::uint64_t>(deferAbove, budget::kLargestPageInPlace))
+    if (written != nullptr
+        && written->size > std::min<std::uint64_t>(deferAbove, budget::kLargestPageInPlace))
         return written->size > deferAbove ? WholePage::Deferred : WholePage::TooLarge;
     descriptor = written != nullptr ? written->file.release() : -1;
     if (descriptor < 0)
@@ -374,7 +374,7 @@ WholePage readWholePage(const Text& pagePath, int flags, std::uint64_t deferAbov
     if (written != nullptr) {
         size = written->size;
     } else {
-        struct stat status {};
+        struct stat status { };
         const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
         size = static_cast<std::uint64_t>(status.st_size);
         if (!regular || size > deferAbove || size > budget::kLargestPageInPlace) {
@@ -399,7 +399,8 @@ enum class InMemory { Done, NotThisWay, Deferred };
 // `scanner`, when given, is handed the lines that hold a button. Anchors that cannot be written set
 // `failure`.
 InMemory anchorInPlace(const Text& pagePath, const std::vector<std::int32_t>& anchorLines,
-    std::uint64_t deferAbove, WrittenPage* written, ButtonScanner* scanner, std::optional<Error>& failure)
+                       std::uint64_t deferAbove, WrittenPage* written, ButtonScanner* scanner,
+                       std::optional<Error>& failure)
 {
     int descriptor = -1;
     std::string bytes;
@@ -464,7 +465,8 @@ void scanButtonLines(std::string_view bytes, ButtonScanner& scanner)
     const std::string_view marker = kButtonMarkerBytes;
     Text line;
     std::size_t from = 0;
-    for (std::size_t at = bytes.find(marker, from); at != std::string_view::npos; at = bytes.find(marker, from)) {
+    for (std::size_t at = bytes.find(marker, from); at != std::string_view::npos;
+         at = bytes.find(marker, from)) {
         const std::string_view raw = lineHolding(bytes, at, from);
         line.resize(raw.size());
         scan::decodeBytes(raw.data(), raw.size(), line.data(), cp1252::kDecode.data());
@@ -498,7 +500,8 @@ InMemory scanInMemory(const Text& pagePath, std::uint64_t deferAbove, ButtonScan
 // The line-by-line way, for pages too large to be held whole: anchors through a copy and hands the
 // scanner, when given, every line. A copy that cannot be written sets `failure`.
 void copyAndScan(const GuideState& guide, std::int32_t pageNumber, const Text& pagePath,
-    const std::vector<std::int32_t>& anchorLines, ButtonScanner* scanner, std::optional<Error>& failure)
+                 const std::vector<std::int32_t>& anchorLines, ButtonScanner* scanner,
+                 std::optional<Error>& failure)
 {
     LineReader page;
     // A page that cannot be read has nothing to anchor or scan; it stays as it is.
@@ -529,9 +532,9 @@ constexpr std::uint64_t kNoPageDeferred = UINT64_MAX;
 // Anchors and scans a page; false, with nothing done, when it is a regular file larger than
 // `deferAbove`. `written` is what the main pass knows of the page, if anything. Anchors that cannot
 // be written set `failure`.
-bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::vector<std::int32_t>& anchorLines,
-    WrittenPage* written, ButtonScanner& scanner, std::optional<Error>& failure,
-    std::uint64_t deferAbove = kNoPageDeferred)
+bool resolvePage(const GuideState& guide, std::int32_t pageNumber,
+                 const std::vector<std::int32_t>& anchorLines, WrittenPage* written, ButtonScanner& scanner,
+                 std::optional<Error>& failure, std::uint64_t deferAbove = kNoPageDeferred)
 {
     const Text pagePath = guide.pageSetFolder + u'/' + page::pageFileName(pageNumber);
     // A page whose button lines were kept is read again only for its anchors.
@@ -540,8 +543,9 @@ bool resolvePage(const GuideState& guide, std::int32_t pageNumber, const std::ve
         return false;
     ButtonScanner* const pageScanner = kept != nullptr ? nullptr : &scanner;
     if (!anchorLines.empty() || kept == nullptr) {
-        const InMemory inMemory = anchorLines.empty() ? scanInMemory(pagePath, deferAbove, scanner)
-                                                      : anchorInPlace(pagePath, anchorLines, deferAbove, kept, pageScanner, failure);
+        const InMemory inMemory = anchorLines.empty()
+            ? scanInMemory(pagePath, deferAbove, scanner)
+            : anchorInPlace(pagePath, anchorLines, deferAbove, kept, pageScanner, failure);
         if (inMemory == InMemory::Deferred)
             return false;
         if (inMemory == InMemory::NotThisWay)
@@ -613,14 +617,16 @@ std::optional<Error> runResolutionPass(RunContext& run, const std::function<void
         scan.clear();
         scan.failure.reset();
         scanner.scanInto(scan);
-        scan.deferred = !resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], scanner,
-            scan.failure, budget::kLargestPageScannedAhead);
+        scan.deferred = !resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i],
+                                     scanner, scan.failure, budget::kLargestPageScannedAhead);
     };
     const auto reportFindings = [&](PageScan& scan) {
         for (const auto& [target, line] : scan.unreadableTargets) {
-            run.ui.showMessage(u"Warning!", u"This guide seems to have some severe resolving problems!\n"
-                                            u"Pages might be skewed!\nCheck warnings!");
-            guide.warningList.add(u"Guide have linking problem/skewed in file: '" + target + u" Debug: " + line);
+            run.ui.showMessage(u"Warning!",
+                               u"This guide seems to have some severe resolving problems!\n"
+                               u"Pages might be skewed!\nCheck warnings!");
+            guide.warningList.add(u"Guide have linking problem/skewed in file: '" + target + u" Debug: "
+                                  + line);
         }
         for (Text& indexLine : scan.indexLines)
             listLine(std::move(indexLine));
@@ -635,7 +641,7 @@ std::optional<Error> runResolutionPass(RunContext& run, const std::function<void
         if (scan.deferred) {
             largePageScanner.scanInto(scan, reportFindings);
             resolvePage(guide, static_cast<std::int32_t>(i) + 1, anchorLines[i], written[i], largePageScanner,
-                scan.failure);
+                        scan.failure);
         }
         if (!firstFailure)
             firstFailure = scan.failure;

@@ -21,6 +21,7 @@ struct RunContext;
 // so a page that cannot be read or written keeps its first-pass content; no ".htmltemp" file is left.
 // Returns the first page (in page order) whose anchors could not be written, and why; a page that
 // cannot be read is no failure here.
-[[nodiscard]] std::optional<Error> runResolutionPass(RunContext& run, const std::function<void(Text)>& listLine);
+[[nodiscard]] std::optional<Error> runResolutionPass(RunContext& run,
+                                                     const std::function<void(Text)>& listLine);
 
 } // namespace tessarine::convert

@@ -78,7 +78,8 @@ std::size_t NodeTable::slotOf(TextView text, std::uint64_t hash) const
         if (slot.hash != hash || slot.keyLength != text.size())
             continue;
         const char16_t* key = m_texts.data() + slot.keyStart;
-        if (std::equal(text.begin(), text.end(), key, [](char16_t unit, char16_t lower) { return lowered(unit) == lower; }))
+        if (std::equal(text.begin(), text.end(), key,
+                       [](char16_t unit, char16_t lower) { return lowered(unit) == lower; }))
             return at;
     }
 }

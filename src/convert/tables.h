@@ -12,16 +12,16 @@
 namespace tessarine::convert {
 
 namespace capacity {
-inline constexpr std::int32_t NodeTable = 10000;       // rows 1..10000, row 0 stays empty
-inline constexpr std::int32_t MaxPages = 9999;         // four-digit page file names
-inline constexpr std::int32_t GuideInfoList = 20000;   // slots 0..20000
-inline constexpr std::int32_t WarningList = 50000;     // slots 0..50000
-inline constexpr std::int32_t TagTable = 1000;         // slots 0..1000
-inline constexpr std::int32_t ButtonRefList = 50000;   // slots 0..50000
-inline constexpr std::int32_t IndexEntryList = 50000;  // slots 0..50000
-inline constexpr std::int32_t AnchorLineList = 50000;  // slots 0..50000
-inline constexpr std::int32_t SearchHitList = 50000;   // slots 0..50000
-inline constexpr std::int32_t HistoryList = 1000;      // slots 0..1000
+inline constexpr std::int32_t NodeTable = 10000; // rows 1..10000, row 0 stays empty
+inline constexpr std::int32_t MaxPages = 9999; // four-digit page file names
+inline constexpr std::int32_t GuideInfoList = 20000; // slots 0..20000
+inline constexpr std::int32_t WarningList = 50000; // slots 0..50000
+inline constexpr std::int32_t TagTable = 1000; // slots 0..1000
+inline constexpr std::int32_t ButtonRefList = 50000; // slots 0..50000
+inline constexpr std::int32_t IndexEntryList = 50000; // slots 0..50000
+inline constexpr std::int32_t AnchorLineList = 50000; // slots 0..50000
+inline constexpr std::int32_t SearchHitList = 50000; // slots 0..50000
+inline constexpr std::int32_t HistoryList = 1000; // slots 0..1000
 } // namespace capacity
 
 // Rows of the node pre-scan: row n (1-based) is node key + "|" + page file name. Lookups give the

@@ -97,7 +97,8 @@ bool TagTable::isFull() const
 bool TagTable::holdsMacro(TextView lowerName) const
 {
     const Text command = u"@{" + Text(lowerName) + u"}";
-    return std::any_of(m_rows.begin() + kFixedRows, m_rows.end(), [&](const Row& row) { return row.lowerCommand == command; });
+    return std::any_of(m_rows.begin() + kFixedRows, m_rows.end(),
+                       [&](const Row& row) { return row.lowerCommand == command; });
 }
 
 bool TagTable::append(Text row)

@@ -33,7 +33,10 @@ public:
     [[nodiscard]] TextView row(std::int32_t index) const { return m_rows[at(index)].text; }
     [[nodiscard]] TextView command(std::int32_t index) const { return m_rows[at(index)].command; }
     [[nodiscard]] TextView html(std::int32_t index) const { return m_rows[at(index)].html; }
-    [[nodiscard]] TextView placeholderField(std::int32_t index) const { return m_rows[at(index)].placeholder; }
+    [[nodiscard]] TextView placeholderField(std::int32_t index) const
+    {
+        return m_rows[at(index)].placeholder;
+    }
 
 private:
     struct Row {

@@ -35,8 +35,7 @@ Text limitText(LimitKind kind)
         return prefix + u"the node table holds " + decimal(capacity::NodeTable)
             + u" nodes; links to later nodes are not resolved";
     case LimitKind::Pages:
-        return prefix + decimal(capacity::MaxPages)
-            + u" pages were written; later nodes are not converted";
+        return prefix + decimal(capacity::MaxPages) + u" pages were written; later nodes are not converted";
     case LimitKind::GuideInfoList:
         return prefix + u"the guide information holds " + decimal(capacity::GuideInfoList + 1)
             + u" lines; later lines are not kept";

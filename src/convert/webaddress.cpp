@@ -51,7 +51,9 @@ std::size_t addressEnd(TextView text, std::size_t at, std::size_t schemeSize)
         const char16_t last = text[end - 1];
         const TextView address = text.substr(at, end - at);
         const auto unopened = [&](char16_t open, char16_t close) {
-            return last == close && std::count(address.begin(), address.end(), open) < std::count(address.begin(), address.end(), close);
+            return last == close
+                && std::count(address.begin(), address.end(), open)
+                < std::count(address.begin(), address.end(), close);
         };
         const bool unopenedBracket = unopened(u'(', u')') || unopened(u'[', u']') || unopened(u'{', u'}');
         if (TextView(u".,;:!?'"sv).find(last) == npos && !unopenedBracket)
@@ -88,7 +90,8 @@ void appendEscapedText(TextView text, Text& html)
 void appendTextWithWebLinks(TextView text, Text& html)
 {
     std::size_t done = 0;
-    for (std::size_t colon = findPart(text, u"://"sv); colon != npos; colon = findPart(text, u"://"sv, colon + 3)) {
+    for (std::size_t colon = findPart(text, u"://"sv); colon != npos;
+         colon = findPart(text, u"://"sv, colon + 3)) {
         // The scheme ends at the colon; its letters lie before it.
         std::size_t at = colon;
         while (at > done && isAsciiLetter(text[at - 1]))

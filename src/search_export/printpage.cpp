@@ -3,8 +3,8 @@
 #include "base/linereader.h"
 #include "base/linewriter.h"
 #include "base/paths.h"
-#include "state/programinfo.h"
 #include "search_export/textexport.h"
+#include "state/programinfo.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/guidestate.h"
 #include "base/text.h"
+#include "convert/guidestate.h"
 #include "convert/userinterface.h"
 
 // The page that prints an exported guide: the export's lines in a page whose body calls

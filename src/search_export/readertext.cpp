@@ -18,39 +18,17 @@ struct NamedReference {
 };
 
 // The references pages hold most come first; then every name of a character Windows-1252 can hold.
-constexpr std::array<NamedReference, 31> kCommonReferences = {{
-    {"nbsp", U' '}, // the blank a reader sees; see readerText
-    {"lt", U'<'},
-    {"gt", U'>'},
-    {"amp", U'&'},
-    {"quot", U'"'},
-    {"acute", 0xB4},
-    {"apos", U'\''},
-    {"OElig", 0x152},
-    {"oelig", 0x153},
-    {"Scaron", 0x160},
-    {"scaron", 0x161},
-    {"Yuml", 0x178},
-    {"fnof", 0x192},
-    {"circ", 0x2C6},
-    {"tilde", 0x2DC},
-    {"ndash", 0x2013},
-    {"mdash", 0x2014},
-    {"lsquo", 0x2018},
-    {"rsquo", 0x2019},
-    {"sbquo", 0x201A},
-    {"ldquo", 0x201C},
-    {"rdquo", 0x201D},
-    {"bdquo", 0x201E},
-    {"dagger", 0x2020},
-    {"Dagger", 0x2021},
-    {"bull", 0x2022},
-    {"hellip", 0x2026},
-    {"permil", 0x2030},
-    {"lsaquo", 0x2039},
-    {"rsaquo", 0x203A},
-    {"euro", 0x20AC},
-}};
+constexpr std::array<NamedReference, 31> kCommonReferences = { {
+    { "nbsp", U' ' }, // the blank a reader sees; see readerText
+    { "lt", U'<' },       { "gt", U'>' },       { "amp", U'&' },      { "quot", U'"' },
+    { "acute", 0xB4 },    { "apos", U'\'' },    { "OElig", 0x152 },   { "oelig", 0x153 },
+    { "Scaron", 0x160 },  { "scaron", 0x161 },  { "Yuml", 0x178 },    { "fnof", 0x192 },
+    { "circ", 0x2C6 },    { "tilde", 0x2DC },   { "ndash", 0x2013 },  { "mdash", 0x2014 },
+    { "lsquo", 0x2018 },  { "rsquo", 0x2019 },  { "sbquo", 0x201A },  { "ldquo", 0x201C },
+    { "rdquo", 0x201D },  { "bdquo", 0x201E },  { "dagger", 0x2020 }, { "Dagger", 0x2021 },
+    { "bull", 0x2022 },   { "hellip", 0x2026 }, { "permil", 0x2030 }, { "lsaquo", 0x2039 },
+    { "rsaquo", 0x203A }, { "euro", 0x20AC },
+} };
 
 // U+00A0 to U+00FF in order ("nbsp" is among the common ones, with its own meaning here).
 constexpr std::array<std::string_view, 96> kLatin1Names = {
@@ -156,17 +134,18 @@ std::optional<Reference> referenceAt(std::string_view text, std::size_t at)
         }
         if (i == digitsStart || i >= text.size() || text[i] != ';')
             return std::nullopt;
-        return Reference {byteOf(value), i + 1 - at};
+        return Reference { byteOf(value), i + 1 - at };
     }
     const std::size_t nameStart = i;
-    while (i < text.size() && i - nameStart <= kLongestName && (isAsciiLetter(text[i]) || isAsciiDigit(text[i])))
+    while (i < text.size() && i - nameStart <= kLongestName
+           && (isAsciiLetter(text[i]) || isAsciiDigit(text[i])))
         ++i;
     if (i == nameStart || i >= text.size() || text[i] != ';')
         return std::nullopt;
     const auto character = namedCharacter(text.substr(nameStart, i - nameStart));
     if (!character)
         return std::nullopt;
-    return Reference {byteOf(*character), i + 1 - at};
+    return Reference { byteOf(*character), i + 1 - at };
 }
 
 void appendDecoded(std::string_view text, std::string& out)
@@ -241,7 +220,8 @@ private:
     std::size_t positionOf(char byte, std::size_t from) const
     {
         const void* found = std::memchr(m_line.data() + from, byte, m_line.size() - from);
-        return found == nullptr ? m_line.size() : static_cast<std::size_t>(static_cast<const char*>(found) - m_line.data());
+        return found == nullptr ? m_line.size()
+                                : static_cast<std::size_t>(static_cast<const char*>(found) - m_line.data());
     }
 
     std::size_t reference(std::size_t at)
@@ -344,8 +324,8 @@ private:
 bool isWordCharacter(char16_t unit)
 {
     if (unit < 0x80)
-        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9')
-            || unit == u'_';
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
+            || (unit >= u'0' && unit <= u'9') || unit == u'_';
     switch (unit) {
     case 0x0152: // Œ
     case 0x0153: // œ
@@ -381,7 +361,8 @@ const std::array<bool, 256> kWordBytes = [] {
 
 std::string_view readerText(std::string_view line, std::string& buffer)
 {
-    if (std::memchr(line.data(), '<', line.size()) == nullptr && std::memchr(line.data(), '&', line.size()) == nullptr)
+    if (std::memchr(line.data(), '<', line.size()) == nullptr
+        && std::memchr(line.data(), '&', line.size()) == nullptr)
         return line;
     buffer.clear();
     LineReaderText(line, buffer).run();

@@ -1,16 +1,16 @@
 #include "search_export/search.h"
 
 #include "base/cp1252.h"
-#include "search_export/linecleanup.h"
 #include "base/linereader.h"
 #include "base/orderedwork.h"
-#include "convert/pageformat.h"
 #include "base/paths.h"
+#include "convert/pageformat.h"
+#include "search_export/linecleanup.h"
 #include "search_export/pagebytes.h"
-#include "state/programinfo.h"
 #include "search_export/readertext.h"
 #include "search_export/searchpage.h"
 #include "search_export/termmatcher.h"
+#include "state/programinfo.h"
 
 #include <algorithm>
 #include <atomic>
@@ -99,7 +99,7 @@ private:
             if (found.hits.size() == keepAtMost)
                 continue;
             const Text line = convert::decodeCp1252(seen);
-            found.hits.push_back({pagePath, Text(convert::trimBlanks(line)), title, lineNumber});
+            found.hits.push_back({ pagePath, Text(convert::trimBlanks(line)), title, lineNumber });
         } while (!m_reader.atEnd());
     }
 
@@ -161,7 +161,8 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
     PageScanner rescanner(request.SearchTerm, request.exact);
     const auto listPage = [&](std::size_t i, PageHits& found) {
         const auto room = static_cast<std::size_t>(SearchHitList::kSlots - hits.count());
-        if (!found.unreadable && found.hits.size() < static_cast<std::size_t>(found.hitCount) && found.hits.size() < room)
+        if (!found.unreadable && found.hits.size() < static_cast<std::size_t>(found.hitCount)
+            && found.hits.size() < room)
             rescanner.scan(pagePathOf(i), room, found);
         if (found.unreadable) {
             ++outcome.unreadablePages;
@@ -194,11 +195,12 @@ SearchOutcome Search(const convert::ProgramState& program, const convert::GuideS
     const Text folder
         = convert::withTrailingSlash(request.pageFolder.empty() ? program.WorkFolder : request.pageFolder);
     const Text pagePath = folder + (request.pageName.empty() ? defaultSearchPageName() : request.pageName);
-    const SearchPageContent content{request.SearchTerm, request.exact, convert::filePart(program.GuidePath),
-                                    hits, started};
+    const SearchPageContent content { request.SearchTerm, request.exact, convert::filePart(program.GuidePath),
+                                      hits, started };
     if (!writeSearchPage(program, folder, pagePath, content, outcome)) {
-        ui.showMessage(u"Error!", u"The search found " + convert::decimal(outcome.hitCount)
-                                      + u" hits, but the page of results could not be written:\n" + pagePath);
+        ui.showMessage(u"Error!",
+                       u"The search found " + convert::decimal(outcome.hitCount)
+                           + u" hits, but the page of results could not be written:\n" + pagePath);
         return outcome;
     }
     outcome.SearchPage = pagePath;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/text.h"
 #include "convert/guidestate.h"
 #include "convert/tables.h"
-#include "base/text.h"
 #include "convert/userinterface.h"
 
 #include <cstdint>
@@ -22,8 +22,8 @@ Text prepareSearchTerm(TextView boxText, bool exact);
 
 struct SearchHit {
     Text pagePath; // PageSet folder + "/" + page file name
-    Text line;     // the text a reader sees of the line (see readertext.h), blanks trimmed
-    Text title;    // the page's title as read from its title line
+    Text line; // the text a reader sees of the line (see readertext.h), blanks trimmed
+    Text title; // the page's title as read from its title line
     // The line's place among the page's body lines, counted from 1 after the start-of-data marker.
     std::int32_t lineNumber = 0;
 };

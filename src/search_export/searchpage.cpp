@@ -3,8 +3,8 @@
 #include "base/cp1252.h"
 #include "base/linereader.h"
 #include "base/linewriter.h"
-#include "convert/pageformat.h"
 #include "base/paths.h"
+#include "convert/pageformat.h"
 
 namespace tessarine::searchexport {
 
@@ -181,8 +181,9 @@ bool writeSearchPage(const convert::ProgramState& program, TextView pageFolder, 
             nodeTitle = nodeTitleOfHit(hit.title, content.guideFileName);
             fileLine = u"<font color=\"#666666\"> - in file '" + htmlText(hit.pagePath) + u"'</font>";
         }
-        writer.writeLine(u"<b><a href='" + linkTarget + hitQuery(hit.lineNumber, content.SearchTerm, content.exact)
-                         + u"'>" + nodeTitle + u"</a></b>");
+        writer.writeLine(u"<b><a href='" + linkTarget
+                         + hitQuery(hit.lineNumber, content.SearchTerm, content.exact) + u"'>" + nodeTitle
+                         + u"</a></b>");
         writer.writeLine(u"<i><b>" + highlightHitLine(hit.line, matcher) + u"</i></b>");
         writer.writeLine(fileLine);
         writer.writeLine(u"<br>");

@@ -11,7 +11,8 @@ TermMatcher::TermMatcher(convert::TextView SearchTerm, bool exact)
     : m_exact(exact)
 {
     const convert::TextView term = exact ? convert::trimBlanks(SearchTerm) : SearchTerm;
-    std::optional<std::string> bytes = pagebytes::encodeExactly(exact ? convert::Text(term) : convert::toLower(term));
+    std::optional<std::string> bytes
+        = pagebytes::encodeExactly(exact ? convert::Text(term) : convert::toLower(term));
     if (!bytes || bytes->empty())
         return;
     m_term = std::move(*bytes);
@@ -26,7 +27,8 @@ TermMatcher::TermMatcher(convert::TextView SearchTerm, bool exact)
     }
     if (!exact) {
         for (int byte = 0; byte < 256; ++byte) {
-            if (pagebytes::lowerByte(static_cast<unsigned char>(byte)) == static_cast<unsigned char>(m_term[0]))
+            if (pagebytes::lowerByte(static_cast<unsigned char>(byte))
+                == static_cast<unsigned char>(m_term[0]))
                 m_firstBytes.push_back(static_cast<char>(byte));
         }
     }
@@ -90,7 +92,7 @@ std::vector<MatchSpan> TermMatcher::matches(std::string_view text) const
     std::size_t freeFrom = 0;
     forEachOccurrence(text, 0, [&](std::size_t start) {
         if (start >= freeFrom && (!m_exact || isWholeWordAt(text, start))) {
-            spans.push_back({start, m_term.size()});
+            spans.push_back({ start, m_term.size() });
             freeFrom = start + m_term.size();
         }
         return false;
@@ -128,7 +130,8 @@ std::size_t TermMatcher::matchedLength(std::string_view text, std::size_t at) co
 {
     std::size_t i = 1;
     while (i < m_term.size()
-           && pagebytes::lowerByte(static_cast<unsigned char>(text[at + i])) == static_cast<unsigned char>(m_term[i]))
+           && pagebytes::lowerByte(static_cast<unsigned char>(text[at + i]))
+               == static_cast<unsigned char>(m_term[i]))
         ++i;
     return i;
 }

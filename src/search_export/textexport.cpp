@@ -4,10 +4,10 @@
 #include "base/linereader.h"
 #include "base/linewriter.h"
 #include "base/orderedwork.h"
-#include "convert/pageformat.h"
 #include "base/paths.h"
-#include "state/programinfo.h"
+#include "convert/pageformat.h"
 #include "search_export/readertext.h"
+#include "state/programinfo.h"
 
 #include <algorithm>
 
@@ -52,8 +52,7 @@ struct PageReader {
 // web links once, "a &lt; b" as "a < b". Removing only the markup the conversion adds would leave
 // whatever markup it does not know (a button that a guide's command alert became, a coloured span)
 // standing in the text, and would drop every "<" and ">" the guide wrote.
-template <typename Emit>
-void exportPage(PageReader& pages, Emit emit)
+template <typename Emit> void exportPage(PageReader& pages, Emit emit)
 {
     convert::LineReader& reader = pages.reader;
     std::string& line = pages.line;
@@ -138,8 +137,9 @@ ExportFileResult writeExportFile(const convert::ProgramState& program, const con
             out.writeBytes(text.bytes);
         }
     };
-    convert::forEachInOrderOnTwoThreads<PageText>(static_cast<std::size_t>(std::max(guide.PageCount, 0)),
-                                                  [] { return PageReader(); }, readPage, writePage);
+    convert::forEachInOrderOnTwoThreads<PageText>(
+        static_cast<std::size_t>(std::max(guide.PageCount, 0)), [] { return PageReader(); }, readPage,
+        writePage);
 
     out.writeLine(u"");
     out.writeLine(u"");
@@ -182,9 +182,10 @@ ExportOutcome ExportGuide(const convert::ProgramState& program, const convert::G
         return outcome;
     }
     if (mode == ExportMode::ExportOnly) {
-        ui.showMessage(u"File exported!", Text(convert::filePart(program.GuidePath)) + u".txt was created: "
-                                              + convert::decimal(outcome.file.sizeInBytes)
-                                              + u" bytes\n\nSaved in: " + guide.pageSetFolder + u"/");
+        ui.showMessage(u"File exported!",
+                       Text(convert::filePart(program.GuidePath)) + u".txt was created: "
+                           + convert::decimal(outcome.file.sizeInBytes) + u" bytes\n\nSaved in: "
+                           + guide.pageSetFolder + u"/");
         outcome.openExportFile = true;
     } else {
         outcome.continueWithPrint = true;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/result.h"
-#include "convert/guidestate.h"
 #include "base/text.h"
+#include "convert/guidestate.h"
 #include "convert/userinterface.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ using convert::Text;
 using convert::TextView;
 
 enum class ExportMode {
-    ExportOnly = 0,     // "Save as single textfile..."
+    ExportOnly = 0, // "Save as single textfile..."
     ExportAndPrint = 1, // "Print...": export, then the print page
 };
 
@@ -26,7 +26,7 @@ Text ExportFilePath(const convert::ProgramState& program, const convert::GuideSt
 
 struct ExportFileResult {
     Text ExportFile;
-    bool written = false;         // created and written to the end
+    bool written = false; // created and written to the end
     std::optional<convert::Error> failure; // why it was not, when it was not
     std::int64_t sizeInBytes = 0; // of the file as it is on disk afterwards (0 when there is none)
     std::int32_t unreadablePages = 0;

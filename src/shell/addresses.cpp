@@ -1,13 +1,13 @@
 #include "shell/addresses.h"
 
-#include "shell/qtext.h"
 #include "base/text.h"
+#include "shell/qtext.h"
 
 namespace tessarine::shell {
 
 namespace {
 
-    const QString FileScheme = QStringLiteral("file://");
+const QString FileScheme = QStringLiteral("file://");
 
 } // namespace
 

@@ -52,8 +52,8 @@ struct AmigaPathResult {
 // those folders itself, taken for the volume's root. The last part of the path may leave out
 // ".guide". Where a name fits both a guide and another file (a program "Tool" beside "Tool.guide"),
 // the guide is taken.
-AmigaPathResult resolveAmigaPath(
-    const QString& path, const QString& guideFolder, const QList<AssignFolders>& assigns);
+AmigaPathResult resolveAmigaPath(const QString& path, const QString& guideFolder,
+                                 const QList<AssignFolders>& assigns);
 
 // True when the file starts the way the viewer accepts guides: "@" or "$", or a PowerPacker or XPK
 // header.

@@ -16,19 +16,19 @@ namespace tessarine::shell {
 
 namespace {
 
-    QString cellText(const QTableWidget* table, int row, int column)
-    {
-        const QTableWidgetItem* item = table->item(row, column);
-        return item != nullptr ? item->text().trimmed() : QString();
-    }
+QString cellText(const QTableWidget* table, int row, int column)
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item != nullptr ? item->text().trimmed() : QString();
+}
 
-    // A key line of the configuration file runs to its first "=", and a line that starts with "[" or
-    // ";" is a group or a comment.
-    bool isStorableName(const QString& name)
-    {
-        return !name.isEmpty() && !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';')
-            && !name.contains(u'\n') && !name.contains(u'\r');
-    }
+// A key line of the configuration file runs to its first "=", and a line that starts with "[" or
+// ";" is a group or a comment.
+bool isStorableName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';')
+        && !name.contains(u'\n') && !name.contains(u'\r');
+}
 
 } // namespace
 
@@ -119,9 +119,9 @@ void AssignsDialog::accept()
             continue;
         if (!isStorableName(name)) {
             m_desktop.showMessage(this, QStringLiteral("Amiga Volumes and Assigns"),
-                QStringLiteral("Row %1 needs a name such as \"Help:\" or \"Locale:Help/\", "
-                               "without \"=\" and not starting with \"[\" or \";\".")
-                    .arg(row + 1));
+                                  QStringLiteral("Row %1 needs a name such as \"Help:\" or \"Locale:Help/\", "
+                                                 "without \"=\" and not starting with \"[\" or \";\".")
+                                      .arg(row + 1));
             m_table->setCurrentCell(row, 0);
             return;
         }

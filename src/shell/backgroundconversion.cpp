@@ -19,8 +19,8 @@ void takeOverRunState(convert::ProgramState& shown, convert::ProgramState&& run)
     shown.tagTable = std::move(run.tagTable);
 }
 
-BackgroundConversion::BackgroundConversion(
-    convert::UserInterface& windowInterface, convert::GuideUnpacker* unpacker, QObject* parent)
+BackgroundConversion::BackgroundConversion(convert::UserInterface& windowInterface,
+                                           convert::GuideUnpacker* unpacker, QObject* parent)
     : QObject(parent)
     , m_windowInterface(windowInterface)
     , m_unpacker(unpacker)

@@ -30,8 +30,8 @@ class BackgroundConversion : public QObject {
 public:
     // Both interfaces are used on the thread of the run; `windowInterface` only through a
     // WorkerUserInterface, on this object's thread.
-    BackgroundConversion(
-        convert::UserInterface& windowInterface, convert::GuideUnpacker* unpacker, QObject* parent = nullptr);
+    BackgroundConversion(convert::UserInterface& windowInterface, convert::GuideUnpacker* unpacker,
+                         QObject* parent = nullptr);
     // A run still going is told to stop and its questions are left unanswered; the destructor waits
     // for it to end.
     ~BackgroundConversion() override;

@@ -1,7 +1,7 @@
 #include "shell/commandline.h"
 
-#include "state/programinfo.h"
 #include "base/text.h"
+#include "state/programinfo.h"
 
 namespace tessarine::shell {
 

@@ -8,8 +8,8 @@
 namespace tessarine::shell {
 
 enum class StartRequest {
-    OpenViewer,  // start the window; the first guide argument, if any, is opened
-    ShowUsage,   // "--help" or "-h": print the usage and exit
+    OpenViewer, // start the window; the first guide argument, if any, is opened
+    ShowUsage, // "--help" or "-h": print the usage and exit
     ShowVersion, // "--version": print the version and exit
 };
 

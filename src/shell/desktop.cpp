@@ -3,13 +3,13 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLabel>
-#include <QRadioButton>
-#include <QVBoxLayout>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace tessarine::shell {
 
@@ -25,8 +25,8 @@ bool QtDesktop::askYesNo(QWidget* parent, const QString& title, const QString& t
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-QString QtDesktop::chooseOpenFile(
-    QWidget* parent, const QString& title, const QString& startFolder, const QString& filter)
+QString QtDesktop::chooseOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
+                                  const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, startFolder, filter);
 }

@@ -22,8 +22,8 @@ public:
     virtual void showMessage(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
     // An empty string when cancelled. filter is in Qt's form: "Label (*.a *.b)".
-    virtual QString chooseOpenFile(
-        QWidget* parent, const QString& title, const QString& startFolder, const QString& filter)
+    virtual QString chooseOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
+                                   const QString& filter)
         = 0;
     // Web addresses go to the web browser, local files to their default program; nothing is reported
     // when it fails.
@@ -47,8 +47,8 @@ class QtDesktop : public Desktop {
 public:
     void showMessage(QWidget* parent, const QString& title, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
-    QString chooseOpenFile(
-        QWidget* parent, const QString& title, const QString& startFolder, const QString& filter) override;
+    QString chooseOpenFile(QWidget* parent, const QString& title, const QString& startFolder,
+                           const QString& filter) override;
     void openExternally(const QUrl& url) override;
     bool openDocument(const QString& path) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;

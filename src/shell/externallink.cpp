@@ -12,111 +12,112 @@ namespace tessarine::shell {
 
 namespace {
 
-    // The kinds of file a desktop may run rather than show; their sub-kinds count too.
-    const QStringList ProgramKinds = {
-        QStringLiteral("application/x-executable"),
-        QStringLiteral("application/x-sharedlib"),
-        QStringLiteral("application/x-shellscript"),
-        QStringLiteral("application/x-desktop"),
-        QStringLiteral("application/x-ms-dos-executable"),
-        QStringLiteral("application/x-msdownload"),
-        QStringLiteral("application/vnd.microsoft.portable-executable"),
-        QStringLiteral("application/x-msi"),
-        QStringLiteral("application/x-ms-shortcut"),
-        QStringLiteral("application/x-bat"),
-        QStringLiteral("application/x-java-archive"),
-        QStringLiteral("application/x-java-jnlp-file"),
-        QStringLiteral("application/vnd.appimage"),
-        QStringLiteral("application/x-iso9660-appimage"),
-        QStringLiteral("application/vnd.flatpak"),
-        QStringLiteral("application/vnd.flatpak.ref"),
-        QStringLiteral("application/vnd.flatpak.repo"),
-        QStringLiteral("application/vnd.debian.binary-package"),
-        QStringLiteral("application/x-rpm"),
-        QStringLiteral("application/x-perl"),
-        QStringLiteral("application/x-ruby"),
-        QStringLiteral("application/x-php"),
-        QStringLiteral("text/x-python"),
-        QStringLiteral("text/x-python3"),
-        QStringLiteral("application/javascript"),
-        QStringLiteral("text/javascript"),
-    };
+// The kinds of file a desktop may run rather than show; their sub-kinds count too.
+const QStringList ProgramKinds = {
+    QStringLiteral("application/x-executable"),
+    QStringLiteral("application/x-sharedlib"),
+    QStringLiteral("application/x-shellscript"),
+    QStringLiteral("application/x-desktop"),
+    QStringLiteral("application/x-ms-dos-executable"),
+    QStringLiteral("application/x-msdownload"),
+    QStringLiteral("application/vnd.microsoft.portable-executable"),
+    QStringLiteral("application/x-msi"),
+    QStringLiteral("application/x-ms-shortcut"),
+    QStringLiteral("application/x-bat"),
+    QStringLiteral("application/x-java-archive"),
+    QStringLiteral("application/x-java-jnlp-file"),
+    QStringLiteral("application/vnd.appimage"),
+    QStringLiteral("application/x-iso9660-appimage"),
+    QStringLiteral("application/vnd.flatpak"),
+    QStringLiteral("application/vnd.flatpak.ref"),
+    QStringLiteral("application/vnd.flatpak.repo"),
+    QStringLiteral("application/vnd.debian.binary-package"),
+    QStringLiteral("application/x-rpm"),
+    QStringLiteral("application/x-perl"),
+    QStringLiteral("application/x-ruby"),
+    QStringLiteral("application/x-php"),
+    QStringLiteral("text/x-python"),
+    QStringLiteral("text/x-python3"),
+    QStringLiteral("application/javascript"),
+    QStringLiteral("text/javascript"),
+};
 
-    bool isProgramKind(const QMimeType& type)
-    {
-        QStringList names = type.allAncestors();
-        names.prepend(type.name());
-        for (const QString& name : names) {
-            // Whatever the list above misses: "...-executable", "...script".
-            if (ProgramKinds.contains(name) || name.contains(QStringLiteral("executable"))
-                || name.contains(QStringLiteral("script")))
-                return true;
+bool isProgramKind(const QMimeType& type)
+{
+    QStringList names = type.allAncestors();
+    names.prepend(type.name());
+    for (const QString& name : names) {
+        // Whatever the list above misses: "...-executable", "...script".
+        if (ProgramKinds.contains(name) || name.contains(QStringLiteral("executable"))
+            || name.contains(QStringLiteral("script")))
+            return true;
+    }
+    return false;
+}
+
+QString normalisedLabel(QString label)
+{
+    label.replace(QChar(0x00A0), u' ');
+    label.replace(QChar(0x00B4), u'\'');
+    return label.trimmed();
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The lines of one node of the guide: the node line numbered pageNumber and the lines after it up
+// to its end line. Every link command of the guide goes to `all`.
+void collectLinks(const QString& guidePath, int pageNumber, QList<WrittenLink>& inNode,
+                  QList<WrittenLink>& all)
+{
+    convert::LineReader reader(convert::toPath(toText(guidePath)));
+    if (!reader.isOpen())
+        return;
+    int nodeLines = 0;
+    bool inPage = false;
+    convert::Text text;
+    do {
+        reader.readLine(text);
+        const QString line = toQString(text);
+        if (line.left(5).toUpper() == QStringLiteral("@NODE")) {
+            ++nodeLines;
+            inPage = nodeLines == pageNumber;
+            continue;
         }
-        return false;
-    }
+        if (line.left(8).toUpper() == QStringLiteral("@ENDNODE")) {
+            inPage = false;
+            continue;
+        }
+        if (!line.contains(QStringLiteral("@{")))
+            continue;
+        const QList<WrittenLink> links = linkCommandsOfLine(line);
+        all += links;
+        if (inPage)
+            inNode += links;
+    } while (!reader.atEnd());
+}
 
-    QString normalisedLabel(QString label)
-    {
-        label.replace(QChar(0x00A0), u' ');
-        label.replace(QChar(0x00B4), u'\'');
-        return label.trimmed();
-    }
+QString placesText(const QStringList& places)
+{
+    // A deep folder gives a long list; the first places say enough.
+    constexpr qsizetype Shown = 12;
+    QStringList lines = places.mid(0, Shown);
+    if (places.size() > Shown)
+        lines.append(QStringLiteral("... and %1 more").arg(places.size() - Shown));
+    return QStringLiteral("  ") + lines.join(QStringLiteral("\n  "));
+}
 
-    bool isBlank(QChar c)
-    {
-        return c == u' ' || c == u'\t';
-    }
-
-    // The lines of one node of the guide: the node line numbered pageNumber and the lines after it up
-    // to its end line. Every link command of the guide goes to `all`.
-    void collectLinks(const QString& guidePath, int pageNumber, QList<WrittenLink>& inNode, QList<WrittenLink>& all)
-    {
-        convert::LineReader reader(convert::toPath(toText(guidePath)));
-        if (!reader.isOpen())
-            return;
-        int nodeLines = 0;
-        bool inPage = false;
-        convert::Text text;
-        do {
-            reader.readLine(text);
-            const QString line = toQString(text);
-            if (line.left(5).toUpper() == QStringLiteral("@NODE")) {
-                ++nodeLines;
-                inPage = nodeLines == pageNumber;
-                continue;
-            }
-            if (line.left(8).toUpper() == QStringLiteral("@ENDNODE")) {
-                inPage = false;
-                continue;
-            }
-            if (!line.contains(QStringLiteral("@{")))
-                continue;
-            const QList<WrittenLink> links = linkCommandsOfLine(line);
-            all += links;
-            if (inPage)
-                inNode += links;
-        } while (!reader.atEnd());
-    }
-
-    QString placesText(const QStringList& places)
-    {
-        // A deep folder gives a long list; the first places say enough.
-        constexpr qsizetype Shown = 12;
-        QStringList lines = places.mid(0, Shown);
-        if (places.size() > Shown)
-            lines.append(QStringLiteral("... and %1 more").arg(places.size() - Shown));
-        return QStringLiteral("  ") + lines.join(QStringLiteral("\n  "));
-    }
-
-    LinkDecision refusal(const QString& written, const QString& text)
-    {
-        LinkDecision decision;
-        decision.kind = LinkDecision::Kind::Refuse;
-        decision.written = written;
-        decision.title = QStringLiteral("Link not followed");
-        decision.text = text;
-        return decision;
-    }
+LinkDecision refusal(const QString& written, const QString& text)
+{
+    LinkDecision decision;
+    decision.kind = LinkDecision::Kind::Refuse;
+    decision.written = written;
+    decision.title = QStringLiteral("Link not followed");
+    decision.text = text;
+    return decision;
+}
 
 } // namespace
 
@@ -130,7 +131,8 @@ std::optional<ExternalLinkAlert> parseExternalLinkAlert(const QString& message)
         QRegularExpression(QStringLiteral("\\AThis node links to an external file:\\n(?<target>.*)"
                                           "\\n\\nThis viewer does not support that!\\z")),
     };
-    static const QRegularExpression lineNumber(QStringLiteral("\\A(?<target>.*\\S)[ \\t]+(?<line>[0-9]{1,9})\\z"));
+    static const QRegularExpression lineNumber(
+        QStringLiteral("\\A(?<target>.*\\S)[ \\t]+(?<line>[0-9]{1,9})\\z"));
     for (const QRegularExpression& form : forms) {
         const QRegularExpressionMatch match = form.match(message);
         if (!match.hasMatch())
@@ -203,17 +205,16 @@ QList<WrittenLink> linkCommandsOfLine(const QString& line)
     return links;
 }
 
-std::optional<WrittenLink> findWrittenLink(
-    const QString& guidePath, int pageNumber, const QString& label, const QString& alertTarget)
+std::optional<WrittenLink> findWrittenLink(const QString& guidePath, int pageNumber, const QString& label,
+                                           const QString& alertTarget)
 {
     QList<WrittenLink> inNode;
     QList<WrittenLink> all;
     collectLinks(guidePath, pageNumber, inNode, all);
     const QString wanted = normalisedLabel(label);
     const QString targetKey = amigaNameKey(alertTarget);
-    const auto hasLabel = [&](const WrittenLink& link) {
-        return !wanted.isEmpty() && normalisedLabel(link.label) == wanted;
-    };
+    const auto hasLabel
+        = [&](const WrittenLink& link) { return !wanted.isEmpty() && normalisedLabel(link.label) == wanted; };
     const auto hasTarget = [&](const WrittenLink& link) { return amigaNameKey(link.target) == targetKey; };
 
     for (const WrittenLink& link : inNode) {
@@ -250,8 +251,8 @@ DocumentCheck checkDocument(const QString& path)
     return check;
 }
 
-std::optional<LinkDecision> decideExternalLink(
-    const QString& alertMessage, const QString& label, const LinkContext& context)
+std::optional<LinkDecision> decideExternalLink(const QString& alertMessage, const QString& label,
+                                               const LinkContext& context)
 {
     const std::optional<ExternalLinkAlert> alert = parseExternalLinkAlert(alertMessage);
     if (!alert)
@@ -262,9 +263,9 @@ std::optional<LinkDecision> decideExternalLink(
         if (!found->isLink()) {
             const QString command = (found->command + u' ' + found->target).trimmed();
             return refusal(found->target,
-                QStringLiteral("The button \"%1\" asks to run the command \"%2\".\n\n"
-                               "Tessarine never runs a program or a command named by a guide.")
-                    .arg(found->label, command));
+                           QStringLiteral("The button \"%1\" asks to run the command \"%2\".\n\n"
+                                          "Tessarine never runs a program or a command named by a guide.")
+                               .arg(found->label, command));
         }
         written = found->target;
         line = found->line;
@@ -279,8 +280,9 @@ std::optional<LinkDecision> decideExternalLink(
                            .arg(written, placesText(found.tried));
         const qsizetype colon = target.file.indexOf(u':');
         if (colon > 0) {
-            text += QStringLiteral("\n\nThe Amiga volume or assign \"%1\" can be given folders of this machine "
-                                   "in Settings > \"Configure Tessarine / WinUAE for XPK Unpacking...\".")
+            text += QStringLiteral(
+                        "\n\nThe Amiga volume or assign \"%1\" can be given folders of this machine "
+                        "in Settings > \"Configure Tessarine / WinUAE for XPK Unpacking...\".")
                         .arg(target.file.left(colon + 1));
         }
         return refusal(written, text);
@@ -297,9 +299,11 @@ std::optional<LinkDecision> decideExternalLink(
     }
     const DocumentCheck check = checkDocument(found.file);
     if (!check.mayOpen) {
-        return refusal(written,
-            QStringLiteral("This guide links to \"%1\", which is a program or a file that could run one (%2):\n"
-                           "  %3\n\nTessarine does not hand such files to other programs.")
+        return refusal(
+            written,
+            QStringLiteral(
+                "This guide links to \"%1\", which is a program or a file that could run one (%2):\n"
+                "  %3\n\nTessarine does not hand such files to other programs.")
                 .arg(written, check.kind, found.file));
     }
     decision.kind = LinkDecision::Kind::OpenDocument;

@@ -43,8 +43,8 @@ QList<WrittenLink> linkCommandsOfLine(const QString& line);
 // of the guide at guidePath: the one with the button's label whose target matches the alert's, else
 // (several links on one line all raise the first one's alert) the one with the label in that node,
 // else one anywhere in the guide whose target matches. nullopt when none fits.
-std::optional<WrittenLink> findWrittenLink(
-    const QString& guidePath, int pageNumber, const QString& label, const QString& alertTarget);
+std::optional<WrittenLink> findWrittenLink(const QString& guidePath, int pageNumber, const QString& label,
+                                           const QString& alertTarget);
 
 // Whether a file that is not a guide may go to the desktop's handler for its kind. Programs,
 // scripts, desktop entries and installers never do, whatever their name says: the desktop could run
@@ -84,7 +84,7 @@ struct LinkContext {
 
 // Decides from the alert text and the clicked button's label (empty when unknown); nullopt when the
 // alert is not an external-file alert.
-std::optional<LinkDecision> decideExternalLink(
-    const QString& alertMessage, const QString& label, const LinkContext& context);
+std::optional<LinkDecision> decideExternalLink(const QString& alertMessage, const QString& label,
+                                               const LinkContext& context);
 
 } // namespace tessarine::shell

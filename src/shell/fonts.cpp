@@ -10,7 +10,7 @@ QFont firstFont()
     // face here, whose captions overflow their buttons, so a narrow sans face is asked for directly.
     QFont font;
     font.setFamilies({ QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
-        QStringLiteral("Arial Narrow"), QStringLiteral("Arial") });
+                       QStringLiteral("Arial Narrow"), QStringLiteral("Arial") });
     font.setPointSize(8);
     font.setStyleHint(QFont::SansSerif);
     return font;
@@ -22,7 +22,7 @@ QFont secondFont()
     // 45 pixels.
     QFont font;
     font.setFamilies({ QStringLiteral("arial"), QStringLiteral("Liberation Sans"),
-        QStringLiteral("DejaVu Sans Condensed") });
+                       QStringLiteral("DejaVu Sans Condensed") });
     font.setPointSize(8);
     font.setStyleHint(QFont::SansSerif);
     return font;

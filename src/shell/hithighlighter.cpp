@@ -1,7 +1,7 @@
 #include "shell/hithighlighter.h"
 
-#include "shell/qtext.h"
 #include "search_export/searchpage.h"
+#include "shell/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,11 +14,11 @@ namespace tessarine::shell {
 
 namespace {
 
-    // Arguments: line number, term, exact, style of a mark. Lines are counted in the text and comment
-    // nodes after the start-of-data marker, so they agree with the page file's lines as the search
-    // reads them; a button's label is its value. The term is compared as the search compares it:
-    // ignoring case unit by unit, or as a whole word made of letters, digits and '_'.
-    const char HitScriptBody[] = R"JS(
+// Arguments: line number, term, exact, style of a mark. Lines are counted in the text and comment
+// nodes after the start-of-data marker, so they agree with the page file's lines as the search
+// reads them; a button's label is its value. The term is compared as the search compares it:
+// ignoring case unit by unit, or as a whole word made of letters, digits and '_'.
+const char HitScriptBody[] = R"JS(
 (function (lineNumber, term, exact, markStyle) {
     var walker = document.createTreeWalker(document.body || document.documentElement, NodeFilter.SHOW_ALL);
     var node;
@@ -165,7 +165,8 @@ std::optional<SearchHitTarget> searchHitTarget(const QUrl& url)
 QString hitScript(const SearchHitTarget& target)
 {
     // JSON spells every argument as a script literal, whatever the term holds.
-    const QJsonArray arguments { target.lineNumber, target.term, target.exact, toQString(searchexport::HitMarkStyle) };
+    const QJsonArray arguments { target.lineNumber, target.term, target.exact,
+                                 toQString(searchexport::HitMarkStyle) };
     QString arrayText = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
     return QString::fromUtf8(HitScriptBody).trimmed() + u'(' + arrayText.mid(1, arrayText.size() - 2) + u')';
 }
@@ -187,7 +188,8 @@ void HitHighlighter::loadingChanged(const QWebEngineLoadingInfo& loading)
     if (!m_pending || loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         return;
     // Compared as paths: the view may spell the URL differently (percent-encoding).
-    const bool isHitPage = loading.url().isLocalFile() && loading.url().toLocalFile() == m_pending->page.toLocalFile();
+    const bool isHitPage
+        = loading.url().isLocalFile() && loading.url().toLocalFile() == m_pending->page.toLocalFile();
     if (!isHitPage || loading.status() != QWebEngineLoadingInfo::LoadSucceededStatus) {
         // A load of another page, or one that failed or stopped, ends the wait for the hit's.
         if (isHitPage || loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus)

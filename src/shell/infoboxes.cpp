@@ -1,8 +1,8 @@
 #include "shell/infoboxes.h"
 
 #include "base/paths.h"
-#include "state/programinfo.h"
 #include "shell/qtext.h"
+#include "state/programinfo.h"
 
 #include <QStringList>
 
@@ -10,8 +10,8 @@ namespace tessarine::shell {
 
 namespace {
 
-    // More lines than this do not fit a message box on the screen.
-    constexpr std::size_t InformationLimit = 190;
+// More lines than this do not fit a message box on the screen.
+constexpr std::size_t InformationLimit = 190;
 
 } // namespace
 

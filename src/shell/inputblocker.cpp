@@ -8,16 +8,16 @@ namespace tessarine::shell {
 
 namespace {
 
-    // The window an event is meant for: a widget's own window, or for an action or a shortcut the
-    // window of the widget that holds it. Objects outside every widget give nullptr.
-    QWidget* windowOf(QObject* object)
-    {
-        for (QObject* current = object; current != nullptr; current = current->parent()) {
-            if (current->isWidgetType())
-                return static_cast<QWidget*>(current)->window();
-        }
-        return nullptr;
+// The window an event is meant for: a widget's own window, or for an action or a shortcut the
+// window of the widget that holds it. Objects outside every widget give nullptr.
+QWidget* windowOf(QObject* object)
+{
+    for (QObject* current = object; current != nullptr; current = current->parent()) {
+        if (current->isWidgetType())
+            return static_cast<QWidget*>(current)->window();
     }
+    return nullptr;
+}
 
 } // namespace
 

@@ -13,23 +13,23 @@ Q_LOGGING_CATEGORY(lcTiming, "tessarine.timing", QtInfoMsg)
 
 namespace {
 
-    // Field 22 of /proc/self/stat: the start time in clock ticks since boot.
-    double startTicks()
-    {
-        std::FILE* stat = std::fopen("/proc/self/stat", "r");
-        if (stat == nullptr)
-            return -1;
-        char line[1024] = {};
-        const bool read = std::fgets(line, sizeof line, stat) != nullptr;
-        std::fclose(stat);
-        if (!read)
-            return -1;
-        // The command name in parentheses may hold blanks; the fields after it do not.
-        const char* field = std::strrchr(line, ')');
-        for (int number = 2; field != nullptr && number < 22; ++number)
-            field = std::strchr(field + 1, ' ');
-        return field == nullptr ? -1 : std::strtod(field + 1, nullptr);
-    }
+// Field 22 of /proc/self/stat: the start time in clock ticks since boot.
+double startTicks()
+{
+    std::FILE* stat = std::fopen("/proc/self/stat", "r");
+    if (stat == nullptr)
+        return -1;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    if (!read)
+        return -1;
+    // The command name in parentheses may hold blanks; the fields after it do not.
+    const char* field = std::strrchr(line, ')');
+    for (int number = 2; field != nullptr && number < 22; ++number)
+        field = std::strchr(field + 1, ' ');
+    return field == nullptr ? -1 : std::strtod(field + 1, nullptr);
+}
 
 } // namespace
 

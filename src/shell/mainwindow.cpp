@@ -1,9 +1,12 @@
 #include "shell/mainwindow.h"
 
+#include "base/paths.h"
+#include "convert/conversionrun.h"
+#include "convert/pagesetstamp.h"
+#include "convert/unpacker.h"
+#include "search_export/search.h"
 #include "shell/addresses.h"
 #include "shell/backgroundconversion.h"
-#include "state/configfile.h"
-#include "convert/conversionrun.h"
 #include "shell/desktop.h"
 #include "shell/elidinglabel.h"
 #include "shell/externallink.h"
@@ -15,29 +18,26 @@
 #include "shell/inputblocker.h"
 #include "shell/launchtiming.h"
 #include "shell/pageprinter.h"
-#include "convert/pagesetstamp.h"
-#include "base/paths.h"
-#include "state/platformfolders.h"
 #include "shell/progresswindow.h"
-#include "state/programinfo.h"
 #include "shell/qtext.h"
 #include "shell/recentguidesmenu.h"
-#include "search_export/search.h"
 #include "shell/searchexportactions.h"
 #include "shell/settingsdialog.h"
 #include "shell/shelluserinterface.h"
 #include "shell/toolrow.h"
-#include "convert/unpacker.h"
 #include "shell/unpacklogwindow.h"
 #include "shell/viewcontextmenu.h"
 #include "shell/warningswindow.h"
 #include "shell/webpage.h"
 #include "shell/welcomepage.h"
+#include "state/configfile.h"
+#include "state/platformfolders.h"
+#include "state/programinfo.h"
 
 #ifdef TESSARINE_HAVE_UNPACK
-#include "unpack/packedguideunpacker.h"
 #include "shell/shellunpacklog.h"
 #include "shell/workerunpacklog.h"
+#include "unpack/packedguideunpacker.h"
 #endif
 
 #include <QAction>
@@ -72,95 +72,95 @@ Q_LOGGING_CATEGORY(lcMainWindow, "tessarine.mainwindow")
 
 namespace {
 
-    constexpr int ToolFrameWidth = 1024;
-    // The web view starts one pixel below the tool row.
-    constexpr int WebViewGap = 1;
-    // The web view ends this far above the status bar, as its height rule (screen height - status bar
-    // - 260) gives for a window of screen height - 200.
-    constexpr int WebViewBottomGap = 20;
+constexpr int ToolFrameWidth = 1024;
+// The web view starts one pixel below the tool row.
+constexpr int WebViewGap = 1;
+// The web view ends this far above the status bar, as its height rule (screen height - status bar
+// - 260) gives for a window of screen height - 200.
+constexpr int WebViewBottomGap = 20;
 
-    const QString GuideFilePrefix = QStringLiteral("AmigaGuide File: ");
-    const QString WarningsPrefix = QStringLiteral("Warning(s): ");
-    const QString ScrollPrefix = QStringLiteral("#");
+const QString GuideFilePrefix = QStringLiteral("AmigaGuide File: ");
+const QString WarningsPrefix = QStringLiteral("Warning(s): ");
+const QString ScrollPrefix = QStringLiteral("#");
 
-    bool isGuideExtension(const QString& fileName)
-    {
-        const QString extension = QFileInfo(fileName).suffix().toLower();
-        return extension == QStringLiteral("guide") || extension == QStringLiteral("pp")
-            || extension == QStringLiteral("xpk");
-    }
+bool isGuideExtension(const QString& fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    return extension == QStringLiteral("guide") || extension == QStringLiteral("pp")
+        || extension == QStringLiteral("xpk");
+}
 
-    // A guide named otherwise, such as the "readme" of an archive: its first command opens it. Only a
-    // plain file is read: a dropped pipe would hold the window until something wrote into it.
-    bool startsLikeAGuide(const QString& path)
-    {
-        if (!QFileInfo(path).isFile())
-            return false;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray start = QByteArrayLiteral("@database");
-        return file.read(start.size()).compare(start, Qt::CaseInsensitive) == 0;
-    }
+// A guide named otherwise, such as the "readme" of an archive: its first command opens it. Only a
+// plain file is read: a dropped pipe would hold the window until something wrote into it.
+bool startsLikeAGuide(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = QByteArrayLiteral("@database");
+    return file.read(start.size()).compare(start, Qt::CaseInsensitive) == 0;
+}
 
-    QString withShortcuts(const QString& tip, const QAction* action)
-    {
-        QStringList keys;
-        for (const QKeySequence& key : action->shortcuts())
-            keys.append(key.toString(QKeySequence::NativeText));
-        return keys.isEmpty() ? tip : tip + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + u')';
-    }
+QString withShortcuts(const QString& tip, const QAction* action)
+{
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts())
+        keys.append(key.toString(QKeySequence::NativeText));
+    return keys.isEmpty() ? tip : tip + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + u')';
+}
 
-    // Before a page's <title> is read, the view reports a stand-in: the file name (with its fragment) of a
-    // local page, or the address itself.
-    bool isStandInTitle(const QString& title, const QUrl& url)
-    {
-        if (title.isEmpty() || title == QStringLiteral("about:blank"))
-            return true;
-        if (title == url.toString() || title == url.toDisplayString())
-            return true;
-        QString fileName = url.fileName(QUrl::FullyDecoded);
-        if (title == fileName)
-            return true;
-        if (url.hasFragment())
-            fileName += u'#' + url.fragment(QUrl::FullyDecoded);
-        return title == fileName;
-    }
+// Before a page's <title> is read, the view reports a stand-in: the file name (with its fragment) of a
+// local page, or the address itself.
+bool isStandInTitle(const QString& title, const QUrl& url)
+{
+    if (title.isEmpty() || title == QStringLiteral("about:blank"))
+        return true;
+    if (title == url.toString() || title == url.toDisplayString())
+        return true;
+    QString fileName = url.fileName(QUrl::FullyDecoded);
+    if (title == fileName)
+        return true;
+    if (url.hasFragment())
+        fileName += u'#' + url.fragment(QUrl::FullyDecoded);
+    return title == fileName;
+}
 
-    bool isSameDocumentMove(const QUrl& from, const QUrl& to)
-    {
-        return from.isValid() && from.adjusted(QUrl::RemoveFragment) == to.adjusted(QUrl::RemoveFragment)
-            && from.fragment() != to.fragment();
-    }
+bool isSameDocumentMove(const QUrl& from, const QUrl& to)
+{
+    return from.isValid() && from.adjusted(QUrl::RemoveFragment) == to.adjusted(QUrl::RemoveFragment)
+        && from.fragment() != to.fragment();
+}
 
-    bool isWidgetOf(QObject* object, const QWidget* window)
-    {
-        auto* widget = qobject_cast<QWidget*>(object);
-        return widget != nullptr && widget->window() == window;
-    }
+bool isWidgetOf(QObject* object, const QWidget* window)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr && widget->window() == window;
+}
 
-    // The folder a page address lies in; empty for other addresses.
-    QString folderOfAddress(const QString& address)
-    {
-        const QUrl url = urlFromAddress(address);
-        return url.isLocalFile() ? QFileInfo(url.toLocalFile()).path() : QString();
-    }
+// The folder a page address lies in; empty for other addresses.
+QString folderOfAddress(const QString& address)
+{
+    const QUrl url = urlFromAddress(address);
+    return url.isLocalFile() ? QFileInfo(url.toLocalFile()).path() : QString();
+}
 
-    // A node name in the NodeTable's key form: no blanks, lower case, "´" for an apostrophe.
-    QString nodeKey(const QString& node)
-    {
-        QString key = node.toLower();
-        key.remove(u' ');
-        key.replace(u'\'', QChar(0x00B4));
-        return key;
-    }
+// A node name in the NodeTable's key form: no blanks, lower case, "´" for an apostrophe.
+QString nodeKey(const QString& node)
+{
+    QString key = node.toLower();
+    key.remove(u' ');
+    key.replace(u'\'', QChar(0x00B4));
+    return key;
+}
 
-    // Puts a mark before body line `line` of the page and scrolls it to the top, as the anchor of a
-    // link into the same guide would. Body lines count from the line after the start-of-data
-    // marker; the anchor lines the converter put in are no body lines.
-    QString scrollToLineScript(int line)
-    {
-        return QStringLiteral(R"((function (line) {
+// Puts a mark before body line `line` of the page and scrolls it to the top, as the anchor of a
+// link into the same guide would. Body lines count from the line after the start-of-data
+// marker; the anchor lines the converter put in are no body lines.
+QString scrollToLineScript(int line)
+{
+    return QStringLiteral(R"((function (line) {
   var named = document.getElementsByName(String(line));
   if (named.length > 0) { named[0].scrollIntoView(); return true; }
   var anchorsBefore = 0;
@@ -184,20 +184,20 @@ namespace {
   }
   return false;
 })(%1))")
-            .arg(line);
-    }
+        .arg(line);
+}
 
-    QString writeFailureText(const convert::Error& failure)
-    {
-        return QStringLiteral("The pages of this guide could not be written:\n")
-            + QString::fromStdString(failure.path.string()) + QStringLiteral("\n")
-            + QString::fromStdString(failure.message);
-    }
+QString writeFailureText(const convert::Error& failure)
+{
+    return QStringLiteral("The pages of this guide could not be written:\n")
+        + QString::fromStdString(failure.path.string()) + QStringLiteral("\n")
+        + QString::fromStdString(failure.message);
+}
 
 } // namespace
 
 MainWindow::MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
-    const QString& guideToOpen, QWidget* parent)
+                       const QString& guideToOpen, QWidget* parent)
     : QMainWindow(parent)
     , m_program(program)
     , m_guide(guide)
@@ -208,8 +208,7 @@ MainWindow::MainWindow(convert::ProgramState& program, convert::GuideState& guid
     setAcceptDrops(true);
 
     m_userInterface = std::make_unique<ShellUserInterface>(*this, desktop);
-    m_searchExport
-        = std::make_unique<SearchExportActions>(program, guide, *this, *m_userInterface, desktop);
+    m_searchExport = std::make_unique<SearchExportActions>(program, guide, *this, *m_userInterface, desktop);
     m_unpacker = createGuideUnpacker();
     m_conversion = new BackgroundConversion(*m_userInterface, m_unpacker.get(), this);
     connect(m_conversion, &BackgroundConversion::finished, this, &MainWindow::takeConversionResult);
@@ -227,7 +226,7 @@ MainWindow::MainWindow(convert::ProgramState& program, convert::GuideState& guid
     m_historyWindow = new HistoryWindow(this);
     connect(m_historyWindow, &HistoryWindow::lineClicked, this, &MainWindow::historyLineClicked);
     connect(m_historyWindow, &HistoryWindow::closedByWindowSystem, this,
-        [this] { m_historyAction->setChecked(false); });
+            [this] { m_historyAction->setChecked(false); });
 
     m_inputBlocker = new InputBlocker(this);
     ProgressWindow& progress = m_userInterface->progressWindow();
@@ -302,15 +301,17 @@ void MainWindow::createActions()
         return action;
     };
     // A tooltip says what the command does, with its keys; the caption alone says too little.
-    const auto explain = [](QAction* action, const QString& tip) { action->setToolTip(withShortcuts(tip, action)); };
+    const auto explain
+        = [](QAction* action, const QString& tip) { action->setToolTip(withShortcuts(tip, action)); };
 
-    m_openAction = makeAction(
-        QStringLiteral("openAction"), QStringLiteral("Open File (*.guide)..."), &MainWindow::openWithDialog);
+    m_openAction = makeAction(QStringLiteral("openAction"), QStringLiteral("Open File (*.guide)..."),
+                              &MainWindow::openWithDialog);
     m_openAction->setIconText(QStringLiteral("Open File..."));
     m_openAction->setShortcut(QKeySequence::Open);
     explain(m_openAction, QStringLiteral("Choose a guide file and show it"));
-    m_saveTextAction = makeAction(QStringLiteral("saveTextAction"),
-        QStringLiteral("Save as single textfile..."), [this] { m_searchExport->exportGuide(0); });
+    m_saveTextAction
+        = makeAction(QStringLiteral("saveTextAction"), QStringLiteral("Save as single textfile..."),
+                     [this] { m_searchExport->exportGuide(0); });
     m_printAction
         = makeAction(QStringLiteral("printAction"), QStringLiteral("Print..."), &MainWindow::printCommand);
     m_printAction->setShortcut(QKeySequence::Print);
@@ -322,30 +323,34 @@ void MainWindow::createActions()
     m_removeBadCharsAction->setCheckable(true);
     connect(m_removeBadCharsAction, &QAction::toggled, this, &MainWindow::toggleRemoveBadChars);
     m_settingsAction = makeAction(QStringLiteral("settingsAction"),
-        QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking..."), &MainWindow::openSettings);
+                                  QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking..."),
+                                  &MainWindow::openSettings);
 
     m_historyAction = new QAction(QStringLiteral("Guide Browse History..."), this);
     m_historyAction->setObjectName(QStringLiteral("historyAction"));
     m_historyAction->setCheckable(true);
     connect(m_historyAction, &QAction::toggled, this, &MainWindow::toggleHistoryWindow);
-    m_guideInfoAction = makeAction(QStringLiteral("guideInfoAction"),
-        QStringLiteral("About Current .GUIDE..."), &MainWindow::showGuideInformation);
+    m_guideInfoAction
+        = makeAction(QStringLiteral("guideInfoAction"), QStringLiteral("About Current .GUIDE..."),
+                     &MainWindow::showGuideInformation);
 
     const QString name = toQString(convert::ApplicationName);
-    m_aboutAction = makeAction(QStringLiteral("aboutAction"),
-        QStringLiteral("About ") + name + QStringLiteral("..."), &MainWindow::showAbout);
+    m_aboutAction
+        = makeAction(QStringLiteral("aboutAction"), QStringLiteral("About ") + name + QStringLiteral("..."),
+                     &MainWindow::showAbout);
     m_readmeAction = makeAction(QStringLiteral("readmeAction"),
-        QStringLiteral("View the .readme for ") + name, &MainWindow::openReadme);
-    m_manualAction = makeAction(
-        QStringLiteral("manualAction"), name + QStringLiteral(" Manual"), &MainWindow::openManual);
+                                QStringLiteral("View the .readme for ") + name, &MainWindow::openReadme);
+    m_manualAction = makeAction(QStringLiteral("manualAction"), name + QStringLiteral(" Manual"),
+                                &MainWindow::openManual);
     m_manualAction->setShortcut(QKeySequence::HelpContents);
     m_homePageAction = makeAction(QStringLiteral("homePageAction"),
-        QStringLiteral("Visit the Author's website (") + toQString(convert::ProjectHomePage)
-            + QStringLiteral(")..."),
-        &MainWindow::openHomePage);
+                                  QStringLiteral("Visit the Author's website (")
+                                      + toQString(convert::ProjectHomePage) + QStringLiteral(")..."),
+                                  &MainWindow::openHomePage);
     m_donationAction = makeAction(QStringLiteral("donationAction"),
-        QStringLiteral("Happy with ") + name + QStringLiteral("? Please donate through PayPal..."),
-        &MainWindow::openDonationPage);
+                                  QStringLiteral("Happy with ") + name
+                                      + QStringLiteral("? Please donate through PayPal..."),
+                                  &MainWindow::openDonationPage);
 
     m_copyAction
         = makeAction(QStringLiteral("copyAction"), QStringLiteral("Copy"), &MainWindow::copySelection);
@@ -371,14 +376,14 @@ void MainWindow::createActions()
     m_browseBackAction
         = makeAction(QStringLiteral("browseBackAction"), QStringLiteral("Browse <"), &MainWindow::browseBack);
     explain(m_browseBackAction, QStringLiteral("Show the node before this one in the guide"));
-    m_browseForwardAction = makeAction(
-        QStringLiteral("browseForwardAction"), QStringLiteral("Browse >"), &MainWindow::browseForward);
+    m_browseForwardAction = makeAction(QStringLiteral("browseForwardAction"), QStringLiteral("Browse >"),
+                                       &MainWindow::browseForward);
     explain(m_browseForwardAction, QStringLiteral("Show the node after this one in the guide"));
     m_searchAction
         = makeAction(QStringLiteral("searchAction"), QStringLiteral("Search"), &MainWindow::searchFromButton);
     explain(m_searchAction, QStringLiteral("List every line of the guide that holds the text in the box"));
     m_viewInBrowserAction = makeAction(QStringLiteral("viewInBrowserAction"),
-        QStringLiteral("View in browser..."), &MainWindow::viewInBrowser);
+                                       QStringLiteral("View in browser..."), &MainWindow::viewInBrowser);
     m_viewInBrowserAction->setIconText(m_viewInBrowserAction->text());
     explain(m_viewInBrowserAction, QStringLiteral("Open the guide's first page in your web browser"));
 
@@ -388,18 +393,18 @@ void MainWindow::createActions()
     explain(m_warningsAction, QStringLiteral("Show or hide what the conversion noticed in this guide"));
     connect(m_warningsAction, &QAction::toggled, this, &MainWindow::toggleWarningsWindow);
 
-    m_findAction
-        = makeAction(QStringLiteral("findAction"), QStringLiteral("Find in Page..."), &MainWindow::findInPage);
+    m_findAction = makeAction(QStringLiteral("findAction"), QStringLiteral("Find in Page..."),
+                              &MainWindow::findInPage);
     m_findAction->setShortcut(QKeySequence::Find);
     m_zoomInAction = makeAction(QStringLiteral("zoomInAction"), QStringLiteral("Zoom In"),
-        [this] { setZoomPercent(steppedZoom(zoomPercent(), 1)); });
+                                [this] { setZoomPercent(steppedZoom(zoomPercent(), 1)); });
     // Ctrl+= as well: on many keyboards "+" needs Shift.
     m_zoomInAction->setShortcuts({ QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal) });
     m_zoomOutAction = makeAction(QStringLiteral("zoomOutAction"), QStringLiteral("Zoom Out"),
-        [this] { setZoomPercent(steppedZoom(zoomPercent(), -1)); });
+                                 [this] { setZoomPercent(steppedZoom(zoomPercent(), -1)); });
     m_zoomOutAction->setShortcut(QKeySequence::ZoomOut);
     m_zoomResetAction = makeAction(QStringLiteral("zoomResetAction"), QStringLiteral("Actual Size"),
-        [this] { setZoomPercent(convert::ViewerMemory::DefaultZoomPercent); });
+                                   [this] { setZoomPercent(convert::ViewerMemory::DefaultZoomPercent); });
     m_zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
     m_recentMenu = new RecentGuidesMenu(this);
@@ -556,12 +561,13 @@ void MainWindow::createWebView(QWidget* area)
     m_pagePrinter = new PagePrinter(m_view, this);
     connect(m_pagePrinter, &PagePrinter::finished, this, [this](bool success, const QString& target) {
         if (!success)
-            m_desktop.showMessage(
-                this, QStringLiteral("Error!"), QStringLiteral("The page could not be printed to:\n") + target);
+            m_desktop.showMessage(this, QStringLiteral("Error!"),
+                                  QStringLiteral("The page could not be printed to:\n") + target);
         emit printFinished(success, target);
     });
     // Queued: the page is still deciding on the link when it reports it.
-    connect(m_page, &WebPage::localPageWithQueryRequested, this, &MainWindow::openSearchHit, Qt::QueuedConnection);
+    connect(m_page, &WebPage::localPageWithQueryRequested, this, &MainWindow::openSearchHit,
+            Qt::QueuedConnection);
 
     m_currentAddress = QStringLiteral("about:blank");
     m_lastViewUrl = QUrl(m_currentAddress);
@@ -577,7 +583,8 @@ void MainWindow::placeWindow()
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenArea = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
     // The inner area below the menu bar is 1024 x (screen height - 200).
-    const int innerHeight = std::max(screenArea.height() - 200, ToolRow::OneLineHeight + WebViewBottomGap + 100);
+    const int innerHeight
+        = std::max(screenArea.height() - 200, ToolRow::OneLineHeight + WebViewBottomGap + 100);
     resize(ToolFrameWidth, menuBar()->sizeHint().height() + innerHeight);
     QRect frame = frameGeometry();
     frame.moveCenter(screenArea.center());
@@ -610,7 +617,7 @@ bool MainWindow::isInsideView(QObject* object) const
 void MainWindow::updateActions()
 {
     for (QAction* action : { m_contentsAction, m_indexAction, m_retraceAction, m_searchAction,
-             m_viewInBrowserAction, m_warningsAction })
+                             m_viewInBrowserAction, m_warningsAction })
         action->setEnabled(m_guideControlsEnabled);
     m_searchBox->setEnabled(m_guideControlsEnabled);
     m_exactBox->setEnabled(m_guideControlsEnabled);
@@ -1202,8 +1209,8 @@ void MainWindow::toggleRemoveBadChars(bool checked)
 
 void MainWindow::showGuideInformation()
 {
-    m_desktop.showMessage(
-        this, guideInformationTitle(), guideInformationText(m_guide.GuideInfoList, m_program.GuidePath));
+    m_desktop.showMessage(this, guideInformationTitle(),
+                          guideInformationText(m_guide.GuideInfoList, m_program.GuidePath));
 }
 
 void MainWindow::showAbout()
@@ -1371,8 +1378,8 @@ void MainWindow::historyLineClicked(const QString& line)
     // A line of another guide's page opens it in that guide's folder; the shown guide's lines follow
     // the folder setting as it is now.
     const QString folder = m_historyWindow->folderOfCurrentLine();
-    const bool isOtherGuide = !folder.isEmpty() && folder != toQString(m_guide.pageSetFolder)
-        && m_guideOfFolder.contains(folder);
+    const bool isOtherGuide
+        = !folder.isEmpty() && folder != toQString(m_guide.pageSetFolder) && m_guideOfFolder.contains(folder);
     const auto goThere = [this, line, folder, isOtherGuide] {
         apply(m_navigation.historyLineClicked(line, isOtherGuide ? folder : pageSetFolderPath()));
     };
@@ -1396,7 +1403,7 @@ void MainWindow::toggleWarningsWindow(bool checked)
     if (m_warningsWindowPosition.x() > 0 && m_warningsWindowPosition.y() > 0)
         window->move(m_warningsWindowPosition);
     connect(window, &WarningsWindow::moved, this,
-        [this](const QPoint& position) { m_warningsWindowPosition = position; });
+            [this](const QPoint& position) { m_warningsWindowPosition = position; });
     connect(window, &WarningsWindow::pageLinkClicked, this, &MainWindow::warningPageClicked);
     connect(window, &QObject::destroyed, this, [this] {
         // Closed by the window system rather than by the toggle: the button comes up again.
@@ -1477,7 +1484,8 @@ void MainWindow::rememberGuideOpened()
         const QString page = toQString(remembered->page);
         // A guide that became shorter may have lost the page.
         if (QFileInfo(folder + u'/' + page).isFile())
-            m_pendingRestore = PendingRestore { m_pendingFirstAddress, pageAddress(folder, page), remembered->scrollY };
+            m_pendingRestore
+                = PendingRestore { m_pendingFirstAddress, pageAddress(folder, page), remembered->scrollY };
     }
     refreshRecentGuides();
 }
@@ -1491,10 +1499,11 @@ bool MainWindow::continueRestore(const QString& address)
         m_pendingRestore.reset();
         if (scrollY > 0) {
             // The page may still be laid out; the scroll waits for its end.
-            m_page->runJavaScript(QStringLiteral("(function () { var go = function () { window.scrollTo(0, %1); };"
-                                                 " if (document.readyState === 'complete') go();"
-                                                 " else window.addEventListener('load', go); })();")
-                                      .arg(scrollY));
+            m_page->runJavaScript(
+                QStringLiteral("(function () { var go = function () { window.scrollTo(0, %1); };"
+                               " if (document.readyState === 'complete') go();"
+                               " else window.addEventListener('load', go); })();")
+                    .arg(scrollY));
         }
         return false;
     }
@@ -1562,7 +1571,8 @@ void MainWindow::showWelcomePage()
         guides.append(guide);
     }
     QFile file(welcomePagePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(welcomePageHtml(guides).toUtf8()) < 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(welcomePageHtml(guides).toUtf8()) < 0) {
         qCInfo(lcMainWindow) << "the welcome page could not be written to" << file.fileName();
         return;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "convert/conversionrun.h"
-#include "shell/history.h"
-#include "shell/navigation.h"
 #include "convert/guidestate.h"
 #include "convert/userinterface.h"
+#include "shell/history.h"
+#include "shell/navigation.h"
 #include "shell/zoom.h"
 
 #include <QHash>
@@ -61,7 +61,7 @@ public:
     // With a guideToOpen (not null), its conversion starts while the window is being built, before
     // the web engine, which is the slowest part to start; see openGuideFromCommandLine().
     MainWindow(convert::ProgramState& program, convert::GuideState& guide, Desktop& desktop,
-        const QString& guideToOpen = QString(), QWidget* parent = nullptr);
+               const QString& guideToOpen = QString(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Converts the guide at path without the file dialog: the command line's first parameter. The

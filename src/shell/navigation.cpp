@@ -1,21 +1,20 @@
 #include "shell/navigation.h"
 
 #include "shell/addresses.h"
-#include "state/programinfo.h"
 #include "shell/qtext.h"
+#include "state/programinfo.h"
 
 namespace tessarine::shell {
 
 namespace {
 
-    const QString AddressPrefix = QStringLiteral("HTML >> ");
+const QString AddressPrefix = QStringLiteral("HTML >> ");
 
-    bool isProgramOrIndexPage(const QString& address)
-    {
-        return address.contains(toQString(convert::ApplicationName) + QStringLiteral("_search.html"))
-            || address.contains(QStringLiteral("_index.html"))
-            || address.contains(QStringLiteral("_print.html"));
-    }
+bool isProgramOrIndexPage(const QString& address)
+{
+    return address.contains(toQString(convert::ApplicationName) + QStringLiteral("_search.html"))
+        || address.contains(QStringLiteral("_index.html")) || address.contains(QStringLiteral("_print.html"));
+}
 
 } // namespace
 

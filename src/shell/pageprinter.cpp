@@ -13,7 +13,7 @@ PagePrinter::PagePrinter(QWebEngineView* view, QObject* parent)
     , m_view(view)
 {
     connect(m_view->page(), &QWebEnginePage::pdfPrintingFinished, this,
-        [this](const QString& /*filePath*/, bool success) { end(success); });
+            [this](const QString& /*filePath*/, bool success) { end(success); });
     connect(m_view, &QWebEngineView::printFinished, this, &PagePrinter::end);
 }
 

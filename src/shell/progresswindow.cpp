@@ -10,8 +10,8 @@ namespace tessarine::shell {
 
 namespace {
 
-    // The label and the bar keep their 250 x 40; the button stands to their right.
-    constexpr int CancelWidth = 70;
+// The label and the bar keep their 250 x 40; the button stands to their right.
+constexpr int CancelWidth = 70;
 
 } // namespace
 

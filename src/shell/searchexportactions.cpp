@@ -1,10 +1,10 @@
 #include "shell/searchexportactions.h"
 
+#include "search_export/printpage.h"
+#include "search_export/textexport.h"
 #include "shell/desktop.h"
 #include "shell/mainwindow.h"
-#include "search_export/printpage.h"
 #include "shell/qtext.h"
-#include "search_export/textexport.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -13,13 +13,13 @@ namespace tessarine::shell {
 
 namespace {
 
-    // Long enough to repaint the counter and the Browse buttons, short enough not to be noticed.
-    constexpr int PrintPauseMs = 50;
+// Long enough to repaint the counter and the Browse buttons, short enough not to be noticed.
+constexpr int PrintPauseMs = 50;
 
 } // namespace
 
 SearchExportActions::SearchExportActions(convert::ProgramState& program, convert::GuideState& guide,
-    MainWindow& window, convert::UserInterface& ui, Desktop& desktop)
+                                         MainWindow& window, convert::UserInterface& ui, Desktop& desktop)
     : m_program(program)
     , m_guide(guide)
     , m_window(window)
@@ -34,7 +34,8 @@ void SearchExportActions::search(const QString& SearchTerm, bool exact)
     searchexport::SearchRequest request;
     request.SearchTerm = toText(SearchTerm);
     request.exact = exact;
-    const searchexport::SearchOutcome outcome = searchexport::Search(m_program, m_guide, request, m_hits, m_ui);
+    const searchexport::SearchOutcome outcome
+        = searchexport::Search(m_program, m_guide, request, m_hits, m_ui);
     if (!outcome.SearchPage.empty())
         m_window.showGeneratedPage(toQString(outcome.SearchPage));
 }

@@ -23,7 +23,7 @@ class MainWindow;
 class SearchExportActions {
 public:
     SearchExportActions(convert::ProgramState& program, convert::GuideState& guide, MainWindow& window,
-        convert::UserInterface& ui, Desktop& desktop);
+                        convert::UserInterface& ui, Desktop& desktop);
 
     // Searches the shown guide's pages; with hits the SearchPage replaces the page shown, without
     // any the "Info" box says so and the view stays as it was.

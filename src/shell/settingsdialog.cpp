@@ -1,11 +1,11 @@
 #include "shell/settingsdialog.h"
 
+#include "convert/guidestate.h"
 #include "shell/assignsdialog.h"
-#include "state/configfile.h"
 #include "shell/desktop.h"
 #include "shell/fonts.h"
 #include "shell/qtext.h"
-#include "convert/guidestate.h"
+#include "state/configfile.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -15,22 +15,22 @@ namespace tessarine::shell {
 
 namespace {
 
-    const QString NotSet = QStringLiteral("<none>");
+const QString NotSet = QStringLiteral("<none>");
 
-    QLineEdit* makePathField(QWidget* parent, const QString& name, int y)
-    {
-        auto* field = new QLineEdit(parent);
-        field->setObjectName(name);
-        field->setGeometry(140, y, 400, 16);
-        field->setAlignment(Qt::AlignCenter);
-        field->setFrame(false);
-        return field;
-    }
+QLineEdit* makePathField(QWidget* parent, const QString& name, int y)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setGeometry(140, y, 400, 16);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFrame(false);
+    return field;
+}
 
 } // namespace
 
-SettingsDialog::SettingsDialog(
-    convert::ProgramState& program, Desktop& desktop, bool& firstTimeWarningShown, QWidget* mainWindow)
+SettingsDialog::SettingsDialog(convert::ProgramState& program, Desktop& desktop, bool& firstTimeWarningShown,
+                               QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_program(program)
     , m_desktop(desktop)
@@ -108,9 +108,9 @@ void SettingsDialog::prepare()
     m_storeInTempBox->setChecked(m_program.StoreHtmlInTemp != 0);
     if (!m_firstTimeWarningShown) {
         m_desktop.showMessage(this, QStringLiteral("Important!"),
-            QStringLiteral("Make sure you at least have WinUAE v2.3.1 installed!\n"
-                           "Might work with lover or above, not tested!\n\n"
-                           "This warning will only be shown once!"));
+                              QStringLiteral("Make sure you at least have WinUAE v2.3.1 installed!\n"
+                                             "Might work with lover or above, not tested!\n\n"
+                                             "This warning will only be shown once!"));
         m_firstTimeWarningShown = true;
     }
     m_showEmulatorBox->setChecked(m_program.ShowWinUaeWindow != 0);
@@ -124,8 +124,9 @@ void SettingsDialog::chooseEmulator()
 {
     // The emulator may be a native program without an extension here, so every file can be chosen
     // after the first filter.
-    const QString chosen = m_desktop.chooseOpenFile(this, QStringLiteral("Set WinUAE.exe Path:"),
-        QStringLiteral("winuae.exe"), QStringLiteral("Executable File (*.exe);;All files (*)"));
+    const QString chosen
+        = m_desktop.chooseOpenFile(this, QStringLiteral("Set WinUAE.exe Path:"), QStringLiteral("winuae.exe"),
+                                   QStringLiteral("Executable File (*.exe);;All files (*)"));
     if (chosen.isEmpty())
         return;
     m_program.WinUaePath = toText(chosen);
@@ -135,10 +136,10 @@ void SettingsDialog::chooseEmulator()
 void SettingsDialog::chooseKickstart()
 {
     m_desktop.showMessage(this, QStringLiteral("Info"),
-        QStringLiteral("Make sure you select a Kickstart Rom OS V1.3 file only"));
+                          QStringLiteral("Make sure you select a Kickstart Rom OS V1.3 file only"));
     const QString chosen
         = m_desktop.chooseOpenFile(this, QStringLiteral("Set *.rom (OS1.3 Kickstart ONLY!) file:"), QString(),
-            QStringLiteral("Kickstart .ROM file (*.rom)"));
+                                   QStringLiteral("Kickstart .ROM file (*.rom)"));
     if (chosen.isEmpty())
         return;
     m_program.KickstartPath = toText(chosen);
@@ -156,7 +157,7 @@ void SettingsDialog::confirm()
 {
     if (m_emulatorField->text() == NotSet || m_kickstartField->text() == NotSet) {
         m_desktop.showMessage(this, QStringLiteral("Information"),
-            QStringLiteral("You did not configure everything, have it your way, then!"));
+                              QStringLiteral("You did not configure everything, have it your way, then!"));
     }
     m_program.ShowWinUaeWindow = m_showEmulatorBox->isChecked() ? 1 : 0;
     m_program.StoreHtmlInTemp = m_storeInTempBox->isChecked() ? 1 : 0;

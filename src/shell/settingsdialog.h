@@ -23,8 +23,8 @@ class SettingsDialog : public QDialog {
 public:
     // firstTimeWarningShown lives for the program run: the "Important!" box comes once, and only while
     // no configuration file can be read.
-    SettingsDialog(
-        convert::ProgramState& program, Desktop& desktop, bool& firstTimeWarningShown, QWidget* mainWindow);
+    SettingsDialog(convert::ProgramState& program, Desktop& desktop, bool& firstTimeWarningShown,
+                   QWidget* mainWindow);
 
     // Shows the dialog, reads the configuration file, warns the first time, and runs until confirmed.
     int exec() override;

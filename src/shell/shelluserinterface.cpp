@@ -25,14 +25,16 @@ bool ShellUserInterface::askYesNo(convert::TextView title, convert::TextView tex
 }
 
 std::optional<convert::Text> ShellUserInterface::chooseGuideFile(convert::TextView title,
-    convert::TextView startFolder, convert::TextView filterLabel, convert::TextView filterPatterns)
+                                                                 convert::TextView startFolder,
+                                                                 convert::TextView filterLabel,
+                                                                 convert::TextView filterPatterns)
 {
     // "Label (*.a *.b)": the dialog's own form of one filter entry with several patterns.
     QString patterns = toQString(filterPatterns);
     patterns.replace(u';', u' ');
     // "All files" after it: a guide may have any name, or none that says what it is.
-    const QString filter = toQString(filterLabel) + QStringLiteral(" (") + patterns + u')'
-        + QStringLiteral(";;All files (*)");
+    const QString filter
+        = toQString(filterLabel) + QStringLiteral(" (") + patterns + u')' + QStringLiteral(";;All files (*)");
     const QString chosen
         = m_desktop.chooseOpenFile(&m_window, toQString(title), toQString(startFolder), filter);
     if (chosen.isEmpty())

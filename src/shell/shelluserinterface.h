@@ -17,7 +17,8 @@ public:
     void showMessage(convert::TextView title, convert::TextView text) override;
     bool askYesNo(convert::TextView title, convert::TextView text) override;
     std::optional<convert::Text> chooseGuideFile(convert::TextView title, convert::TextView startFolder,
-        convert::TextView filterLabel, convert::TextView filterPatterns) override;
+                                                 convert::TextView filterLabel,
+                                                 convert::TextView filterPatterns) override;
 
     void progressOpen() override;
     void progressStart(convert::TextView label, std::int32_t maximum) override;

@@ -17,30 +17,30 @@ Q_LOGGING_CATEGORY(lcSingleInstance, "tessarine.singleinstance")
 
 namespace {
 
-    constexpr int ConnectTimeoutMs = 2000;
-    constexpr int LockTimeoutMs = 5000;
-    // A path is a few hundred bytes; anything far beyond is not a hand-over.
-    constexpr qint64 MaxMessageBytes = 64 * 1024;
-    constexpr char Confirmation = '1';
+constexpr int ConnectTimeoutMs = 2000;
+constexpr int LockTimeoutMs = 5000;
+// A path is a few hundred bytes; anything far beyond is not a hand-over.
+constexpr qint64 MaxMessageBytes = 64 * 1024;
+constexpr char Confirmation = '1';
 
-    // The socket's other end runs as this user. A socket file in the shared temporary folder could
-    // have been put there by anyone.
-    bool isSameUser(qintptr descriptor)
-    {
-        ucred credentials {};
-        socklen_t length = sizeof credentials;
-        if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-            return false;
-        return credentials.uid == ::getuid();
-    }
+// The socket's other end runs as this user. A socket file in the shared temporary folder could
+// have been put there by anyone.
+bool isSameUser(qintptr descriptor)
+{
+    ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+}
 
-    bool isOwnPrivateFolder(const QString& folder)
-    {
-        struct stat info {};
-        const QByteArray path = QFile::encodeName(folder);
-        return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
-            && (info.st_mode & 0077) == 0;
-    }
+bool isOwnPrivateFolder(const QString& folder)
+{
+    struct stat info { };
+    const QByteArray path = QFile::encodeName(folder);
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (info.st_mode & 0077) == 0;
+}
 
 } // namespace
 

@@ -1,11 +1,11 @@
 #include "shell/startup.h"
 
-#include "state/configfile.h"
+#include "convert/guidestate.h"
 #include "shell/launchtiming.h"
 #include "shell/mainwindow.h"
-#include "state/platformfolders.h"
 #include "shell/qtext.h"
-#include "convert/guidestate.h"
+#include "state/configfile.h"
+#include "state/platformfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,20 +19,20 @@ Q_LOGGING_CATEGORY(lcStartup, "tessarine.startup")
 
 namespace {
 
-    QString withTrailingSlash(const QString& folder)
-    {
-        const QString clean = QDir::cleanPath(folder);
-        return clean.endsWith(u'/') ? clean : clean + u'/';
-    }
+QString withTrailingSlash(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    return clean.endsWith(u'/') ? clean : clean + u'/';
+}
 
-    QString freshPrivateFolder()
-    {
-        QByteArray pattern
-            = QDir::tempPath().toUtf8() + "/Tessarine-" + QByteArray::number(::getuid()) + "-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return {};
-        return withTrailingSlash(QString::fromUtf8(pattern));
-    }
+QString freshPrivateFolder()
+{
+    QByteArray pattern
+        = QDir::tempPath().toUtf8() + "/Tessarine-" + QByteArray::number(::getuid()) + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return withTrailingSlash(QString::fromUtf8(pattern));
+}
 
 } // namespace
 
@@ -59,7 +59,8 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 {
     program.ProgramFolder = toText(withTrailingSlash(folders.programFolder));
     program.DataFolder = toText(withTrailingSlash(folders.dataFolder));
-    program.CacheFolder = folders.cacheFolder.isEmpty() ? convert::Text() : toText(withTrailingSlash(folders.cacheFolder));
+    program.CacheFolder
+        = folders.cacheFolder.isEmpty() ? convert::Text() : toText(withTrailingSlash(folders.cacheFolder));
 
     const convert::Text workFolder = toText(withTrailingSlash(folders.workFolder));
     convert::removeTree(workFolder);
@@ -73,13 +74,13 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 }
 
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
-    Desktop& desktop, const QStringList& arguments)
+                                        Desktop& desktop, const QStringList& arguments)
 {
     // The configuration comes first: the guide starts converting while the window is being built, and
     // the window opens where it was left, at the zoom it had.
     convert::readConfiguration(program);
-    auto window = std::make_unique<MainWindow>(
-        program, guide, desktop, arguments.isEmpty() ? QString() : arguments.first());
+    auto window = std::make_unique<MainWindow>(program, guide, desktop,
+                                               arguments.isEmpty() ? QString() : arguments.first());
     noteLaunchStep("window made");
     window->restoreRememberedPlace();
     window->show();

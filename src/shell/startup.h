@@ -41,6 +41,6 @@ void prepareProgramState(convert::ProgramState& program, const StartupFolders& f
 // page. The conversion runs on while this returns; the window's conversionEnded() says when it is
 // over.
 std::unique_ptr<MainWindow> startViewer(convert::ProgramState& program, convert::GuideState& guide,
-    Desktop& desktop, const QStringList& arguments);
+                                        Desktop& desktop, const QStringList& arguments);
 
 } // namespace tessarine::shell

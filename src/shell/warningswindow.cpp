@@ -12,64 +12,65 @@ namespace tessarine::shell {
 
 namespace {
 
-    const QString PageLinkScheme = QStringLiteral("page");
-    const QString InFile = QStringLiteral(" in file: ");
+const QString PageLinkScheme = QStringLiteral("page");
+const QString InFile = QStringLiteral(" in file: ");
 
-    // A tag starts with a letter, '/' or '!' after the '<'; guide text's own '<' reaches the page as
-    // "&lt;", so only the conversion's markup matches.
-    const QRegularExpression& tagPattern()
-    {
-        static const QRegularExpression pattern(QStringLiteral("<!--.*?-->|<[A-Za-z/!][^>]*>"));
-        return pattern;
-    }
+// A tag starts with a letter, '/' or '!' after the '<'; guide text's own '<' reaches the page as
+// "&lt;", so only the conversion's markup matches.
+const QRegularExpression& tagPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<!--.*?-->|<[A-Za-z/!][^>]*>"));
+    return pattern;
+}
 
-    const QRegularExpression& buttonValuePattern()
-    {
-        static const QRegularExpression pattern(
-            QStringLiteral("^<input\\b[^>]*\\bvalue=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
-        return pattern;
-    }
+const QRegularExpression& buttonValuePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^<input\\b[^>]*\\bvalue=\"([^\"]*)\""),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
 
-    QString decodeCharacterReferences(const QString& text)
-    {
-        static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z]+);"));
-        QString decoded;
-        qsizetype done = 0;
-        QRegularExpressionMatchIterator matches = reference.globalMatch(text);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            const QString name = match.captured(1);
-            QString replacement;
-            if (name.startsWith(u'#')) {
-                bool ok = false;
-                const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
-                const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
-                if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                    const char32_t character = code;
-                    replacement = QString::fromUcs4(&character, 1);
-                }
-            } else if (name == QStringLiteral("lt")) {
-                replacement = QStringLiteral("<");
-            } else if (name == QStringLiteral("gt")) {
-                replacement = QStringLiteral(">");
-            } else if (name == QStringLiteral("amp")) {
-                replacement = QStringLiteral("&");
-            } else if (name == QStringLiteral("quot")) {
-                replacement = QStringLiteral("\"");
-            } else if (name == QStringLiteral("apos")) {
-                replacement = QStringLiteral("'");
-            } else if (name == QStringLiteral("nbsp")) {
-                replacement = QStringLiteral(" ");
+QString decodeCharacterReferences(const QString& text)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z]+);"));
+    QString decoded;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator matches = reference.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString name = match.captured(1);
+        QString replacement;
+        if (name.startsWith(u'#')) {
+            bool ok = false;
+            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+                const char32_t character = code;
+                replacement = QString::fromUcs4(&character, 1);
             }
-            if (replacement.isEmpty())
-                continue;
-            decoded += QStringView(text).mid(done, match.capturedStart() - done);
-            decoded += replacement;
-            done = match.capturedEnd();
+        } else if (name == QStringLiteral("lt")) {
+            replacement = QStringLiteral("<");
+        } else if (name == QStringLiteral("gt")) {
+            replacement = QStringLiteral(">");
+        } else if (name == QStringLiteral("amp")) {
+            replacement = QStringLiteral("&");
+        } else if (name == QStringLiteral("quot")) {
+            replacement = QStringLiteral("\"");
+        } else if (name == QStringLiteral("apos")) {
+            replacement = QStringLiteral("'");
+        } else if (name == QStringLiteral("nbsp")) {
+            replacement = QStringLiteral(" ");
         }
-        decoded += QStringView(text).mid(done);
-        return decoded;
+        if (replacement.isEmpty())
+            continue;
+        decoded += QStringView(text).mid(done, match.capturedStart() - done);
+        decoded += replacement;
+        done = match.capturedEnd();
     }
+    decoded += QStringView(text).mid(done);
+    return decoded;
+}
 
 } // namespace
 

@@ -18,33 +18,34 @@ Q_LOGGING_CATEGORY(lcWebPage, "tessarine.webpage")
 
 namespace {
 
-    // As long as a browser lets a click open a window.
-    constexpr qint64 UserActivationMs = 5000;
+// As long as a browser lets a click open a window.
+constexpr qint64 UserActivationMs = 5000;
 
-    // An alert does not say which button raised it, and all buttons of a line with several links
-    // into other files raise the first one's alert. A listener in the program's own script world
-    // notes the label of the button pressed last, before the button's own script runs.
-    QWebEngineScript clickedLabelScript()
-    {
-        QWebEngineScript script;
-        script.setName(QStringLiteral("tessarine-clicked-label"));
-        script.setWorldId(QWebEngineScript::ApplicationWorld);
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setRunsOnSubFrames(false);
-        script.setSourceCode(QStringLiteral(
-            "document.addEventListener('click', function (event) {"
-            "  var target = event.target;"
-            "  window.tessarineClickedLabel = (target && target.tagName === 'INPUT') ? target.value : '';"
-            "}, true);"));
-        return script;
-    }
+// An alert does not say which button raised it, and all buttons of a line with several links
+// into other files raise the first one's alert. A listener in the program's own script world
+// notes the label of the button pressed last, before the button's own script runs.
+QWebEngineScript clickedLabelScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tessarine-clicked-label"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(
+        "document.addEventListener('click', function (event) {"
+        "  var target = event.target;"
+        "  window.tessarineClickedLabel = (target && target.tagName === 'INPUT') ? target.value : '';"
+        "}, true);"));
+    return script;
+}
 
 } // namespace
 
 bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || scheme == QStringLiteral("ftp");
+    return scheme == QStringLiteral("http") || scheme == QStringLiteral("https")
+        || scheme == QStringLiteral("ftp");
 }
 
 bool isInsideFolders(const QString& localPath, const QStringList& folders)
@@ -167,10 +168,11 @@ void WebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& message
     }
     // The page goes on at once; the label is fetched after the alert has returned.
     runJavaScript(QStringLiteral("window.tessarineClickedLabel || ''"), QWebEngineScript::ApplicationWorld,
-        [this, message](const QVariant& label) {
-            runJavaScript(QStringLiteral("window.tessarineClickedLabel = ''"), QWebEngineScript::ApplicationWorld);
-            emit externalLinkClicked(message, label.toString());
-        });
+                  [this, message](const QVariant& label) {
+                      runJavaScript(QStringLiteral("window.tessarineClickedLabel = ''"),
+                                    QWebEngineScript::ApplicationWorld);
+                      emit externalLinkClicked(message, label.toString());
+                  });
 }
 
 QWebEnginePage* WebPage::createWindow(WebWindowType /*type*/)

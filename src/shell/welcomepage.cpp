@@ -1,8 +1,8 @@
 #include "shell/welcomepage.h"
 
 #include "shell/addresses.h"
-#include "state/programinfo.h"
 #include "shell/qtext.h"
+#include "state/programinfo.h"
 
 #include <QFileInfo>
 
@@ -13,7 +13,8 @@ namespace {
 // The colours of the guide pages (guide.css), so the view does not flash from light to dark when a
 // guide opens.
 const QString Style = QStringLiteral(
-    "body { font-family: sans-serif; color: #d8dde6; background: #16191e; margin: 2em 3em; max-width: 48em; }\n"
+    "body { font-family: sans-serif; color: #d8dde6; background: #16191e; margin: 2em 3em; max-width: 48em; "
+    "}\n"
     "h1 { font-weight: normal; font-size: 2em; margin: 0; }\n"
     "h2 { font-size: 1.1em; margin-top: 1.8em; border-bottom: 1px solid #3a4252; padding-bottom: .2em; }\n"
     ".lead { color: #aab2bf; margin-top: .2em; }\n"

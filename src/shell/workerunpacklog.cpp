@@ -17,21 +17,24 @@ WorkerUnpackLog::WorkerUnpackLog(unpack::UnpackLog& windowLog, QObject* context)
 void WorkerUnpackLog::open(convert::TextView title)
 {
     if (m_context)
-        QMetaObject::invokeMethod(m_context.data(),
-            [&log = m_windowLog, title = convert::Text(title)] { log.open(title); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context.data(), [&log = m_windowLog, title = convert::Text(title)] { log.open(title); },
+            Qt::QueuedConnection);
 }
 
 void WorkerUnpackLog::append(convert::TextView line)
 {
     if (m_context)
-        QMetaObject::invokeMethod(m_context.data(),
-            [&log = m_windowLog, line = convert::Text(line)] { log.append(line); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context.data(), [&log = m_windowLog, line = convert::Text(line)] { log.append(line); },
+            Qt::QueuedConnection);
 }
 
 void WorkerUnpackLog::close()
 {
     if (m_context)
-        QMetaObject::invokeMethod(m_context.data(), [&log = m_windowLog] { log.close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context.data(), [&log = m_windowLog] { log.close(); }, Qt::QueuedConnection);
 }
 
 } // namespace tessarine::shell

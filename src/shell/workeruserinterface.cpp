@@ -28,7 +28,8 @@ WorkerUserInterface::WorkerUserInterface(convert::UserInterface& windowInterface
 
 WorkerUserInterface::~WorkerUserInterface() = default;
 
-template <typename Result, typename Ask> Result WorkerUserInterface::askOnWindowThread(Ask ask, Result unanswered)
+template <typename Result, typename Ask>
+Result WorkerUserInterface::askOnWindowThread(Ask ask, Result unanswered)
 {
     struct Call {
         bool done = false;
@@ -87,17 +88,19 @@ void WorkerUserInterface::showMessage(convert::TextView title, convert::TextView
 
 bool WorkerUserInterface::askYesNo(convert::TextView title, convert::TextView text)
 {
-    return askOnWindowThread(
-        [&window = m_window, title = convert::Text(title), text = convert::Text(text)] { return window.askYesNo(title, text); },
-        false);
+    return askOnWindowThread([&window = m_window, title = convert::Text(title),
+                              text = convert::Text(text)] { return window.askYesNo(title, text); },
+                             false);
 }
 
 std::optional<convert::Text> WorkerUserInterface::chooseGuideFile(convert::TextView title,
-    convert::TextView startFolder, convert::TextView filterLabel, convert::TextView filterPatterns)
+                                                                  convert::TextView startFolder,
+                                                                  convert::TextView filterLabel,
+                                                                  convert::TextView filterPatterns)
 {
     return askOnWindowThread(
         [&window = m_window, title = convert::Text(title), startFolder = convert::Text(startFolder),
-            filterLabel = convert::Text(filterLabel), filterPatterns = convert::Text(filterPatterns)] {
+         filterLabel = convert::Text(filterLabel), filterPatterns = convert::Text(filterPatterns)] {
             return window.chooseGuideFile(title, startFolder, filterLabel, filterPatterns);
         },
         std::optional<convert::Text>());
@@ -115,8 +118,9 @@ void WorkerUserInterface::progressOpen()
 void WorkerUserInterface::progressStart(convert::TextView label, std::int32_t maximum)
 {
     m_shared->progressValue = 0;
-    postProgress(
-        [&window = m_window, label = convert::Text(label), maximum] { window.progressStart(label, maximum); });
+    postProgress([&window = m_window, label = convert::Text(label), maximum] {
+        window.progressStart(label, maximum);
+    });
 }
 
 void WorkerUserInterface::progressSetValue(std::int32_t value)

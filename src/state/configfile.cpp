@@ -38,9 +38,8 @@ bool equalsIgnoringAsciiCase(TextView a, TextView b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char16_t c) {
-            return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-        };
+        const auto lower
+            = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
         if (lower(a[i]) != lower(b[i]))
             return false;
     }
@@ -193,7 +192,7 @@ void readConfiguration(ProgramSettings& program)
     if (file.selectGroup(AssignGroup)) {
         for (auto& [name, folders] : file.keysOfGroup()) {
             if (!name.empty())
-                program.assigns.push_back({std::move(name), std::move(folders)});
+                program.assigns.push_back({ std::move(name), std::move(folders) });
         }
     }
     program.memory.read(file);

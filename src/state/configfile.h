@@ -29,7 +29,7 @@ public:
 private:
     struct Line {
         bool isGroup = false;
-        Text name;  // group name or key
+        Text name; // group name or key
         Text value;
     };
     std::vector<Line> m_lines;

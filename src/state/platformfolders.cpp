@@ -68,8 +68,8 @@ Text chooseProgramFolder(TextView exeFolder, TextView dataFolder)
     const Text userFolder = dataHome + u"Tessarine/";
     std::error_code error;
     fs::create_directories(toPath(userFolder), error);
-    for (const TextView name : {TextView(u"guide.css"), TextView(u"Tessarine_readme.txt"),
-                                TextView(u"Tessarine.guide")}) {
+    for (const TextView name :
+         { TextView(u"guide.css"), TextView(u"Tessarine_readme.txt"), TextView(u"Tessarine.guide") }) {
         const Text target = userFolder + Text(name);
         if (!fileExists(target))
             copyFileReplacing(Text(dataFolder) + Text(name), target);
@@ -114,7 +114,7 @@ std::optional<Text> createPrivateFolder(TextView folder)
         path.pop_back();
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return std::nullopt;
-    struct stat info {};
+    struct stat info { };
     if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return std::nullopt;
     if ((info.st_mode & 0077) != 0 && ::chmod(path.c_str(), 0700) != 0)

@@ -10,7 +10,7 @@ namespace {
 
 Error failure(ErrorCode code, std::string_view formatName, std::string_view what)
 {
-    return Error {code, std::string(formatName) + ": " + std::string(what), {}};
+    return Error { code, std::string(formatName) + ": " + std::string(what), {} };
 }
 
 } // namespace

@@ -68,7 +68,7 @@ AmigaDate imageDate()
 {
     using namespace std::chrono;
     const auto days = sys_days(year(2017) / April / 16) - sys_days(year(1978) / January / 1);
-    return {static_cast<std::uint32_t>(days.count()), 12 * 60, 0};
+    return { static_cast<std::uint32_t>(days.count()), 12 * 60, 0 };
 }
 
 char asciiUpper(char c)

@@ -120,14 +120,14 @@ Result<Done> writeEmulatorConfig(const std::filesystem::path& templatePath,
                                  const std::filesystem::path& configPath, const EmulatorConfigValues& values)
 {
     if (holdsLineBreak(values.romFile) || holdsLineBreak(values.floppy) || holdsLineBreak(values.temp))
-        return Error {ErrorCode::CannotWrite, "a path for the emulator configuration holds a line break",
-                      configPath};
+        return Error { ErrorCode::CannotWrite, "a path for the emulator configuration holds a line break",
+                       configPath };
     convert::LineReader reader;
     if (!reader.open(templatePath))
-        return Error {ErrorCode::CannotRead, "cannot open the configuration template", templatePath};
+        return Error { ErrorCode::CannotRead, "cannot open the configuration template", templatePath };
     convert::LineWriter writer;
     if (!writer.open(configPath))
-        return Error {ErrorCode::CannotWrite, "cannot create the emulator configuration", configPath};
+        return Error { ErrorCode::CannotWrite, "cannot create the emulator configuration", configPath };
     std::string line;
     do {
         reader.readBytes(line);
@@ -138,7 +138,7 @@ Result<Done> writeEmulatorConfig(const std::filesystem::path& templatePath,
         writer.writeBytesLine(line);
     } while (!reader.atEnd());
     if (!writer.close())
-        return Error {ErrorCode::CannotWrite, "write error", configPath};
+        return Error { ErrorCode::CannotWrite, "write error", configPath };
     return Done {};
 }
 

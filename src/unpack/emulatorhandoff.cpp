@@ -1,11 +1,11 @@
 #include "unpack/emulatorhandoff.h"
 
-#include "unpack/bootdisk.h"
-#include "convert/conversionrun.h"
-#include "unpack/emulatorconfig.h"
-#include "unpack/emulatorprocess.h"
 #include "base/linereader.h"
 #include "base/paths.h"
+#include "convert/conversionrun.h"
+#include "unpack/bootdisk.h"
+#include "unpack/emulatorconfig.h"
+#include "unpack/emulatorprocess.h"
 #include "unpack/unpackedcopy.h"
 #include "unpack/unpacklog.h"
 #include "unpack/unpacknames.h"
@@ -138,16 +138,17 @@ Result<Text> runEmulatorHandOff(convert::RunContext& run, TextView packedPath, U
     if (!isSettingSet(program.KickstartPath)) {
         run.ui.showMessage(u"Info",
                            u"You did not specifiy a WinUAE .rom Kickstart file!\nDo it on the menu!");
-        return Error {ErrorCode::Unsupported, "no Kickstart file is set for the emulator", {}};
+        return Error { ErrorCode::Unsupported, "no Kickstart file is set for the emulator", {} };
     }
     if (!isSettingSet(program.WinUaePath)) {
         run.ui.showMessage(u"Info", u"You did not specifiy a WinUAE.exe path!\nDo it on the menu!");
-        return Error {ErrorCode::Unsupported, "no emulator is set", {}};
+        return Error { ErrorCode::Unsupported, "no emulator is set", {} };
     }
 
     const Text workFolder = convert::withTrailingSlash(program.WorkFolder);
     if (!prepareWorkFiles(program, packedPath, workFolder))
-        return Error {ErrorCode::Unsupported, "the emulator's files could not be prepared", convert::toPath(workFolder)};
+        return Error { ErrorCode::Unsupported, "the emulator's files could not be prepared",
+                       convert::toPath(workFolder) };
 
     log.open(u"XPK Unpack log");
     log.append(u"Starting WinUAE for unpacking ''XPK " + program.XpkPackerId + u"'' file...");
@@ -163,7 +164,7 @@ Result<Text> runEmulatorHandOff(convert::RunContext& run, TextView packedPath, U
     // or hides its own windows. A program that cannot be started writes no log, and the wait runs
     // into its timeout like one that does not respond.
     auto started = EmulatorProcess::start(convert::toPath(program.WinUaePath),
-                                          {"-f", convert::toUtf8(workFolder + ConfigFileName)});
+                                          { "-f", convert::toUtf8(workFolder + ConfigFileName) });
     EmulatorProcess emulator = started ? std::move(started.value()) : EmulatorProcess();
 
     while (!wait.stopWaiting()) {
@@ -182,13 +183,13 @@ Result<Text> runEmulatorHandOff(convert::RunContext& run, TextView packedPath, U
         run.ui.showMessage(u"Error!",
                            u"WinUAE did not respond, did you configure correct path and kickstart rom?");
         log.close();
-        return Error {ErrorCode::Unsupported, "the emulator did not respond", {}};
+        return Error { ErrorCode::Unsupported, "the emulator did not respond", {} };
     }
     run.ui.showMessage(u"Info", u"Click OK to load unpacked guide!");
     log.close();
     auto result = readWholeFile(convert::toPath(workFolder + ExchangeFileName), MaxUnpackedSize);
     if (!result)
-        return Error {ErrorCode::CannotRead, result.error().message, result.error().path};
+        return Error { ErrorCode::CannotRead, result.error().message, result.error().path };
     return storeUnpackedCopy(program, distinctFromPackedFile(xpkUnpackedPath(packedPath), packedPath),
                              result.value());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "unpack/unpackresult.h"
 #include "base/text.h"
+#include "unpack/unpackresult.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,11 +16,11 @@ class UnpackLog;
 
 // The pace of the wait for the emulator. The product uses one-second ticks; tests shorten them.
 struct HandOffTiming {
-    std::chrono::milliseconds tickLength {1000};
+    std::chrono::milliseconds tickLength { 1000 };
     // Pause per pass of the wait loop, so the wait does not spin.
-    std::chrono::milliseconds pollInterval {5};
+    std::chrono::milliseconds pollInterval { 5 };
     // How long the emulator may take to end after it was asked to, before it is killed.
-    std::chrono::milliseconds endGracePeriod {1000};
+    std::chrono::milliseconds endGracePeriod { 1000 };
 };
 
 // Ticks without a log after which the attempt counts as failed.
@@ -43,7 +43,7 @@ inline constexpr char16_t LogFileName[] = u"log.txt";
 // cache folder, see storeUnpackedCopy); whether the emulated machine really unpacked it is for the
 // caller to see. Otherwise ends the emulator, shows the "Error!" message and returns an error;
 // CannotWrite only when the result could not be copied anywhere.
-Result<convert::Text> runEmulatorHandOff(convert::RunContext& run, convert::TextView packedPath, UnpackLog& log,
-                                         const HandOffTiming& timing);
+Result<convert::Text> runEmulatorHandOff(convert::RunContext& run, convert::TextView packedPath,
+                                         UnpackLog& log, const HandOffTiming& timing);
 
 } // namespace tessarine::unpack

@@ -39,7 +39,7 @@ public:
         sigemptyset(&none);
         sigset_t defaults;
         sigemptyset(&defaults);
-        for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+        for (const int signal : { SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD })
             sigaddset(&defaults, signal);
         const short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
         return posix_spawnattr_setflags(&m_attributes, flags) == 0
@@ -83,7 +83,7 @@ Result<EmulatorProcess> EmulatorProcess::start(const std::filesystem::path& prog
 {
     SpawnSetup setup;
     if (!setup.configure())
-        return Error {ErrorCode::CannotRead, "cannot prepare to start the emulator", program};
+        return Error { ErrorCode::CannotRead, "cannot prepare to start the emulator", program };
     std::vector<std::string> strings;
     strings.push_back(program.string());
     strings.insert(strings.end(), arguments.begin(), arguments.end());
@@ -96,8 +96,8 @@ Result<EmulatorProcess> EmulatorProcess::start(const std::filesystem::path& prog
     const int error
         = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
     if (error != 0)
-        return Error {ErrorCode::CannotRead,
-                      std::string("cannot start the emulator: ") + std::strerror(error), program};
+        return Error { ErrorCode::CannotRead,
+                       std::string("cannot start the emulator: ") + std::strerror(error), program };
     return EmulatorProcess(pid);
 }
 

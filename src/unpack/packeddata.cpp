@@ -15,11 +15,11 @@ namespace {
 // Every signature here is four bytes at offset 0, so the order does not matter yet. A format
 // recognised by a weak signature (a short magic, or none, as some Amiga crunchers have) must go
 // last, so it cannot claim data that a stronger entry would recognise.
-constexpr std::array<PackedFormat, 3> Formats = {{
-    {"PowerPacker", isPowerPackerData, unpackPowerPackerData},
-    {"PowerPacker (encrypted)", isEncryptedPowerPackerData, refuseEncryptedPowerPacker},
-    {"XPK", isXpkData, unpackXpkData},
-}};
+constexpr std::array<PackedFormat, 3> Formats = { {
+    { "PowerPacker", isPowerPackerData, unpackPowerPackerData },
+    { "PowerPacker (encrypted)", isEncryptedPowerPackerData, refuseEncryptedPowerPacker },
+    { "XPK", isXpkData, unpackXpkData },
+} };
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -46,7 +46,7 @@ Result<Bytes> unpackData(ByteView data)
 {
     const PackedFormat* format = findPackedFormat(data);
     if (format == nullptr)
-        return Error {ErrorCode::Unsupported, "the data is not in a packed format this program knows", {}};
+        return Error { ErrorCode::Unsupported, "the data is not in a packed format this program knows", {} };
     return format->unpack(data);
 }
 
@@ -54,21 +54,21 @@ Result<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxSi
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
-        return Error {ErrorCode::CannotRead, "not a readable file", path};
+        return Error { ErrorCode::CannotRead, "not a readable file", path };
     const auto size = std::filesystem::file_size(path, error);
     if (error)
-        return Error {ErrorCode::CannotRead, error.message(), path};
+        return Error { ErrorCode::CannotRead, error.message(), path };
     if (size > maxSize)
-        return Error {ErrorCode::TooLarge, "the file is larger than " + std::to_string(maxSize) + " bytes",
-                      path};
+        return Error { ErrorCode::TooLarge, "the file is larger than " + std::to_string(maxSize) + " bytes",
+                       path };
     FileHandle file(std::fopen(path.c_str(), "rbe"));
     if (!file)
-        return Error {ErrorCode::CannotRead, "cannot open the file", path};
+        return Error { ErrorCode::CannotRead, "cannot open the file", path };
     Bytes bytes(static_cast<std::size_t>(size));
     // The file may have changed since its size was taken; read what is there, within the cap.
     const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
     if (std::ferror(file.get()) != 0)
-        return Error {ErrorCode::CannotRead, "read error", path};
+        return Error { ErrorCode::CannotRead, "read error", path };
     bytes.resize(got);
     return bytes;
 }
@@ -77,7 +77,7 @@ Result<Done> writeWholeFile(const std::filesystem::path& path, ByteView bytes)
 {
     FileHandle file(std::fopen(path.c_str(), "wbe"));
     if (!file)
-        return Error {ErrorCode::CannotWrite, convert::systemErrorText(errno), path};
+        return Error { ErrorCode::CannotWrite, convert::systemErrorText(errno), path };
     errno = 0;
     int errorNumber = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
@@ -89,8 +89,9 @@ Result<Done> writeWholeFile(const std::filesystem::path& path, ByteView bytes)
         return Done {};
     if (errorNumber == 0)
         errorNumber = errno;
-    return Error {ErrorCode::CannotWrite,
-                  errorNumber != 0 ? convert::systemErrorText(errorNumber) : std::string("write error"), path};
+    return Error { ErrorCode::CannotWrite,
+                   errorNumber != 0 ? convert::systemErrorText(errorNumber) : std::string("write error"),
+                   path };
 }
 
 } // namespace tessarine::unpack

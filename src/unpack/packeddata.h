@@ -18,8 +18,8 @@ using ByteView = std::span<const std::uint8_t>;
 // Caps on what the unpack layer reads and produces. A guide is text; anything near these sizes is
 // damaged or hostile, and the sizes stored in packed headers are checked against them before any
 // buffer is allocated.
-inline constexpr std::size_t MaxPackedSize = std::size_t {256} << 20;
-inline constexpr std::size_t MaxUnpackedSize = std::size_t {256} << 20;
+inline constexpr std::size_t MaxPackedSize = std::size_t { 256 } << 20;
+inline constexpr std::size_t MaxUnpackedSize = std::size_t { 256 } << 20;
 
 struct PackedFormat {
     std::string_view name;

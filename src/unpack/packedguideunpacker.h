@@ -1,7 +1,7 @@
 #pragma once
 
-#include "unpack/emulatorhandoff.h"
 #include "convert/unpacker.h"
+#include "unpack/emulatorhandoff.h"
 
 namespace tessarine::unpack {
 

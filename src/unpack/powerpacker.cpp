@@ -19,7 +19,7 @@ bool isPowerPackerData(ByteView data)
 Result<Bytes> unpackPowerPackerData(ByteView data)
 {
     if (data.size() < MinimumSize)
-        return Error {ErrorCode::Truncated, "PowerPacker: the file is shorter than its header", {}};
+        return Error { ErrorCode::Truncated, "PowerPacker: the file is shorter than its header", {} };
     return decodeWithAncient(data, "PowerPacker");
 }
 
@@ -30,7 +30,7 @@ bool isEncryptedPowerPackerData(ByteView data)
 
 Result<Bytes> refuseEncryptedPowerPacker(ByteView /*data*/)
 {
-    return Error {ErrorCode::Encrypted, "PowerPacker: the file is encrypted", {}};
+    return Error { ErrorCode::Encrypted, "PowerPacker: the file is encrypted", {} };
 }
 
 } // namespace tessarine::unpack

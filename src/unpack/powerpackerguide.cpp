@@ -19,7 +19,7 @@ Result<Bytes> unpackFile(const std::filesystem::path& path)
         return packed.error();
     auto raw = unpackData(packed.value());
     if (!raw)
-        return Error {raw.error().code, raw.error().message, path};
+        return Error { raw.error().code, raw.error().message, path };
     return raw;
 }
 
@@ -32,10 +32,10 @@ Result<Bytes> unpackThroughWorkFiles(TextView packedPath, const Text& workCopy, 
     std::error_code error;
     std::filesystem::copy_file(convert::toPath(packedPath), convert::toPath(workCopy), error);
     if (error)
-        return Error {ErrorCode::CannotWrite, error.message(), convert::toPath(workCopy)};
+        return Error { ErrorCode::CannotWrite, error.message(), convert::toPath(workCopy) };
     auto raw = runUnpackTool(convert::toPath(workCopy), convert::toPath(toolOutput));
     if (!raw && raw.error().path == convert::toPath(workCopy))
-        return Error {raw.error().code, raw.error().message, convert::toPath(packedPath)};
+        return Error { raw.error().code, raw.error().message, convert::toPath(packedPath) };
     return raw;
 }
 

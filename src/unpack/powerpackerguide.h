@@ -1,7 +1,7 @@
 #pragma once
 
-#include "unpack/packeddata.h"
 #include "base/text.h"
+#include "unpack/packeddata.h"
 
 #include <filesystem>
 
@@ -21,6 +21,7 @@ Result<Bytes> runUnpackTool(const std::filesystem::path& input, const std::files
 // work files are deleted afterwards, for other names they stay in WorkFolder. A guide that lies
 // where its work files would go is unpacked without them. On failure the error keeps the cause:
 // what the data or the file lacks, or why no place takes the copy.
-Result<convert::Text> unpackPowerPackerGuide(const convert::ProgramState& program, convert::TextView packedPath);
+Result<convert::Text> unpackPowerPackerGuide(const convert::ProgramState& program,
+                                             convert::TextView packedPath);
 
 } // namespace tessarine::unpack

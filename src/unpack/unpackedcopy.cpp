@@ -1,8 +1,8 @@
 #include "unpack/unpackedcopy.h"
 
 #include "base/paths.h"
-#include "state/platformfolders.h"
 #include "convert/guidestate.h"
+#include "state/platformfolders.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,7 +41,8 @@ bool makePrivateFolders(const Text& cacheFolder, const Text& folder)
     // The folder that holds the cache folder ($XDG_CACHE_HOME) is the user's to make as usual.
     std::error_code ignored;
     std::filesystem::create_directories(
-        convert::toPath(convert::folderPart(TextView(cacheFolder).substr(0, cacheFolder.size() - 1))), ignored);
+        convert::toPath(convert::folderPart(TextView(cacheFolder).substr(0, cacheFolder.size() - 1))),
+        ignored);
     Text level = cacheFolder;
     if (!convert::createPrivateFolder(level))
         return false;
@@ -85,7 +86,8 @@ Result<Text> storeUnpackedCopy(const convert::ProgramState& program, TextView pa
             return cached;
         cacheReason = convert::toUtf8(inCache) + ": " + cached.error().message;
     }
-    return Error {ErrorCode::CannotWrite, stored.error().message + "; " + cacheReason, convert::toPath(path)};
+    return Error { ErrorCode::CannotWrite, stored.error().message + "; " + cacheReason,
+                   convert::toPath(path) };
 }
 
 } // namespace tessarine::unpack

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "unpack/packeddata.h"
 #include "base/text.h"
+#include "unpack/packeddata.h"
 
 namespace tessarine::convert {
 struct ProgramState;

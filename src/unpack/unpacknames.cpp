@@ -52,7 +52,8 @@ Text powerPackerUnpackedPath(TextView guidePath)
     const TextView folder = convert::folderPart(guidePath);
     const TextView fileName = convert::filePart(guidePath);
     if (isPowerPackerName(guidePath)) {
-        const TextView name = withoutEndingIgnoringCase(withoutEndingIgnoringCase(fileName, u".pp"), u".guide");
+        const TextView name
+            = withoutEndingIgnoringCase(withoutEndingIgnoringCase(fileName, u".pp"), u".guide");
         return Text(folder) + Text(name) + UnpackedSuffix;
     }
     Text name = convert::toLower(fileName);

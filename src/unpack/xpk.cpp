@@ -29,17 +29,17 @@ bool isXpkData(ByteView data)
 Result<Bytes> unpackXpkData(ByteView data)
 {
     if (data.size() < XpkHeaderSize)
-        return Error {ErrorCode::Truncated, "XPK: the file is shorter than the XPK header", {}};
+        return Error { ErrorCode::Truncated, "XPK: the file is shorter than the XPK header", {} };
     if ((data[FlagsOffset] & PasswordFlag) != 0)
-        return Error {ErrorCode::Encrypted, "XPK: the file is encrypted", {}};
+        return Error { ErrorCode::Encrypted, "XPK: the file is encrypted", {} };
     if (bigEndian32(data, UnpackedLengthOffset) > MaxUnpackedSize)
-        return Error {ErrorCode::TooLarge, "XPK: the unpacked size in the header is too large", {}};
-    const std::uint64_t claimed = std::uint64_t {bigEndian32(data, PackedLengthOffset)} + 8;
+        return Error { ErrorCode::TooLarge, "XPK: the unpacked size in the header is too large", {} };
+    const std::uint64_t claimed = std::uint64_t { bigEndian32(data, PackedLengthOffset) } + 8;
     if (claimed > data.size())
-        return Error {ErrorCode::Damaged,
-                      "XPK: the header claims " + std::to_string(claimed) + " bytes, the file has "
-                          + std::to_string(data.size()),
-                      {}};
+        return Error { ErrorCode::Damaged,
+                       "XPK: the header claims " + std::to_string(claimed) + " bytes, the file has "
+                           + std::to_string(data.size()),
+                       {} };
     return decodeWithAncient(data, "XPK");
 }
 

@@ -17,8 +17,9 @@ Result<Text> unpackXpkGuideNatively(const convert::ProgramState& program, conver
         return packed.error();
     auto raw = unpackXpkData(packed.value());
     if (!raw)
-        return Error {raw.error().code, raw.error().message, convert::toPath(packedPath)};
-    return storeUnpackedCopy(program, distinctFromPackedFile(xpkUnpackedPath(packedPath), packedPath), raw.value());
+        return Error { raw.error().code, raw.error().message, convert::toPath(packedPath) };
+    return storeUnpackedCopy(program, distinctFromPackedFile(xpkUnpackedPath(packedPath), packedPath),
+                             raw.value());
 }
 
 } // namespace tessarine::unpack

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "unpack/packeddata.h"
 #include "base/text.h"
+#include "unpack/packeddata.h"
 
 namespace tessarine::convert {
 struct ProgramState;
@@ -14,6 +14,7 @@ namespace tessarine::unpack {
 // hand-off gives), or in the cache folder when that folder does not take it. On failure the error
 // says why (Truncated: no unpacker anywhere could use the file; Unsupported: a packer libancient
 // does not know).
-Result<convert::Text> unpackXpkGuideNatively(const convert::ProgramState& program, convert::TextView packedPath);
+Result<convert::Text> unpackXpkGuideNatively(const convert::ProgramState& program,
+                                             convert::TextView packedPath);
 
 } // namespace tessarine::unpack

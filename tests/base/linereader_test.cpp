@@ -3,7 +3,6 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace tessarine::convert {
@@ -32,7 +31,7 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
-class LineReaderTest : public ::testing::TestWithParam<LineCase> {};
+class LineReaderTest : public ::testing::TestWithParam<LineCase> { };
 
 TEST_P(LineReaderTest, SplitsLinesByTheGuideRules)
 {
@@ -62,20 +61,21 @@ TEST_P(LineReaderTest, TextInMemorySplitsAsTheFileDoes)
     EXPECT_EQ(lines, bytes.empty() ? std::vector<std::string>() : GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineReaderTest,
-    ::testing::Values(LineCase{"lf", "a\nb\n", {"a", "b"}},
-                      LineCase{"crlf", "a\r\nb\r\n", {"a", "b"}},
-                      LineCase{"cronly", "a\rb\r", {"a", "b"}},
-                      LineCase{"mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
-                      LineCase{"lfcr", "a\n\rb", {"a", "", "b"}},
-                      LineCase{"nulends", std::string("a\0b\n", 4), {"a", "b"}},
-                      LineCase{"nulalone", std::string("\0", 1), {""}},
-                      LineCase{"finalwithout", "a\nlast", {"a", "last"}},
-                      LineCase{"emptylines", "\n\n", {"", ""}},
-                      LineCase{"empty", "", {""}},
-                      LineCase{"trailingcr", "x\r", {"x"}}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LineReaderTest,
+                         ::testing::Values(LineCase { "lf", "a\nb\n", { "a", "b" } },
+                                           LineCase { "crlf", "a\r\nb\r\n", { "a", "b" } },
+                                           LineCase { "cronly", "a\rb\r", { "a", "b" } },
+                                           LineCase { "mixed", "a\rb\r\nc\nd", { "a", "b", "c", "d" } },
+                                           LineCase { "lfcr", "a\n\rb", { "a", "", "b" } },
+                                           LineCase { "nulends", std::string("a\0b\n", 4), { "a", "b" } },
+                                           LineCase { "nulalone", std::string("\0", 1), { "" } },
+                                           LineCase { "finalwithout", "a\nlast", { "a", "last" } },
+                                           LineCase { "emptylines", "\n\n", { "", "" } },
+                                           LineCase { "empty", "", { "" } },
+                                           LineCase { "trailingcr", "x\r", { "x" } }),
+                         [](const ::testing::TestParamInfo<LineCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LineReader, OnlyLinesStartingWithTheAskedByteAreCopied)
 {

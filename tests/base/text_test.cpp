@@ -2,7 +2,6 @@
 #include "base/text.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace tessarine::convert {
@@ -15,7 +14,7 @@ struct ReplaceCase {
     const char16_t* expected;
 };
 
-class ReplaceAllTest : public ::testing::TestWithParam<ReplaceCase> {};
+class ReplaceAllTest : public ::testing::TestWithParam<ReplaceCase> { };
 
 TEST_P(ReplaceAllTest, ReplacesLeftToRightWithoutOverlap)
 {
@@ -25,16 +24,16 @@ TEST_P(ReplaceAllTest, ReplacesLeftToRightWithoutOverlap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest,
-                         ::testing::Values(ReplaceCase{u"a b c", u" ", u"&nbsp;", u"a&nbsp;b&nbsp;c"},
-                                           ReplaceCase{u"aaa", u"aa", u"b", u"ba"},
-                                           ReplaceCase{u"a   b", u"  ", u" ", u"a  b"},
-                                           ReplaceCase{u"a    b", u"  ", u" ", u"a  b"},
-                                           ReplaceCase{u"abc", u"", u"x", u"abc"},
-                                           ReplaceCase{u"abc", u"x", u"y", u"abc"},
-                                           ReplaceCase{u"xx", u"x", u"xx", u"xxxx"},
-                                           ReplaceCase{u"@{B}", u"@{b}", u"<b>", u"@{B}"}));
+                         ::testing::Values(ReplaceCase { u"a b c", u" ", u"&nbsp;", u"a&nbsp;b&nbsp;c" },
+                                           ReplaceCase { u"aaa", u"aa", u"b", u"ba" },
+                                           ReplaceCase { u"a   b", u"  ", u" ", u"a  b" },
+                                           ReplaceCase { u"a    b", u"  ", u" ", u"a  b" },
+                                           ReplaceCase { u"abc", u"", u"x", u"abc" },
+                                           ReplaceCase { u"abc", u"x", u"y", u"abc" },
+                                           ReplaceCase { u"xx", u"x", u"xx", u"xxxx" },
+                                           ReplaceCase { u"@{B}", u"@{b}", u"<b>", u"@{B}" }));
 
-class ReplaceAllIgnoreCaseTest : public ::testing::TestWithParam<ReplaceCase> {};
+class ReplaceAllIgnoreCaseTest : public ::testing::TestWithParam<ReplaceCase> { };
 
 TEST_P(ReplaceAllIgnoreCaseTest, MatchesAnyLetterCase)
 {
@@ -44,13 +43,15 @@ TEST_P(ReplaceAllIgnoreCaseTest, MatchesAnyLetterCase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllIgnoreCaseTest,
-                         ::testing::Values(ReplaceCase{u"@{B}bold@{Ub}", u"@{b}", u"<b>", u"<b>bold@{Ub}"},
-                                           ReplaceCase{u"x ALINK y alink", u" alink ", u" LINK ", u"x LINK y alink"},
-                                           ReplaceCase{u"\u00C4\u00E4", u"\u00E4", u"a", u"aa"},
-                                           ReplaceCase{u"short", u"longer text", u"x", u"short"},
+                         ::testing::Values(ReplaceCase { u"@{B}bold@{Ub}", u"@{b}", u"<b>", u"<b>bold@{Ub}" },
+                                           ReplaceCase { u"x ALINK y alink", u" alink ", u" LINK ",
+                                                         u"x LINK y alink" },
+                                           ReplaceCase { u"\u00C4\u00E4", u"\u00E4", u"a", u"aa" },
+                                           ReplaceCase { u"short", u"longer text", u"x", u"short" },
                                            // U+0130 lower-cases to "i".
-                                           ReplaceCase{u"\u0130NFO Info", u"info", u"x", u"x x"},
-                                           ReplaceCase{u"a Link in a long line that is LINKED", u"link", u"L", u"a L in a long line that is LED"}));
+                                           ReplaceCase { u"\u0130NFO Info", u"info", u"x", u"x x" },
+                                           ReplaceCase { u"a Link in a long line that is LINKED", u"link",
+                                                         u"L", u"a L in a long line that is LED" }));
 
 struct FieldCase {
     const char16_t* text;
@@ -59,23 +60,24 @@ struct FieldCase {
     const char16_t* expected;
 };
 
-class FieldTest : public ::testing::TestWithParam<FieldCase> {};
+class FieldTest : public ::testing::TestWithParam<FieldCase> { };
 
 TEST_P(FieldTest, CountsFromZeroAndIsEmptyBeyondTheLast)
 {
-    EXPECT_EQ(Text(fieldAt(GetParam().text, GetParam().separator, GetParam().index)), Text(GetParam().expected));
+    EXPECT_EQ(Text(fieldAt(GetParam().text, GetParam().separator, GetParam().index)),
+              Text(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldTest,
-                         ::testing::Values(FieldCase{u"@node \"Main\" \"Title\"", u'"', 0, u"@node "},
-                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 1, u"Main"},
-                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 3, u"Title"},
-                                           FieldCase{u"@node \"Main\" \"Title\"", u'"', 5, u""},
-                                           FieldCase{u"no quotes", u'"', 0, u"no quotes"},
-                                           FieldCase{u"no quotes", u'"', 1, u""},
-                                           FieldCase{u"@NODE  main", u' ', 1, u""},
-                                           FieldCase{u"a|b|", u'|', 2, u""},
-                                           FieldCase{u"", u'|', 0, u""}));
+                         ::testing::Values(FieldCase { u"@node \"Main\" \"Title\"", u'"', 0, u"@node " },
+                                           FieldCase { u"@node \"Main\" \"Title\"", u'"', 1, u"Main" },
+                                           FieldCase { u"@node \"Main\" \"Title\"", u'"', 3, u"Title" },
+                                           FieldCase { u"@node \"Main\" \"Title\"", u'"', 5, u"" },
+                                           FieldCase { u"no quotes", u'"', 0, u"no quotes" },
+                                           FieldCase { u"no quotes", u'"', 1, u"" },
+                                           FieldCase { u"@NODE  main", u' ', 1, u"" },
+                                           FieldCase { u"a|b|", u'|', 2, u"" },
+                                           FieldCase { u"", u'|', 0, u"" }));
 
 TEST(Text, TrimRemovesBlanksButNotTabs)
 {
@@ -102,19 +104,20 @@ struct BetweenCase {
     const char16_t* expected;
 };
 
-class TextBetweenTest : public ::testing::TestWithParam<BetweenCase> {};
+class TextBetweenTest : public ::testing::TestWithParam<BetweenCase> { };
 
 TEST_P(TextBetweenTest, SearchesBothFromTheStart)
 {
-    EXPECT_EQ(Text(TextBetween(GetParam().text, GetParam().open, GetParam().close)), Text(GetParam().expected));
+    EXPECT_EQ(Text(TextBetween(GetParam().text, GetParam().open, GetParam().close)),
+              Text(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextBetweenTest,
-                         ::testing::Values(BetweenCase{u"@{\"x\" link y}", u"\"", u"}", u"x\" link y"},
-                                           BetweenCase{u"} before \"x\"", u"\"", u"}", u""},
-                                           BetweenCase{u"no close \"x", u"\"", u"}", u""},
-                                           BetweenCase{u"ab", u"a", u"b", u""},
-                                           BetweenCase{u"a-b-c", u"-", u"c", u"b-"}));
+                         ::testing::Values(BetweenCase { u"@{\"x\" link y}", u"\"", u"}", u"x\" link y" },
+                                           BetweenCase { u"} before \"x\"", u"\"", u"}", u"" },
+                                           BetweenCase { u"no close \"x", u"\"", u"}", u"" },
+                                           BetweenCase { u"ab", u"a", u"b", u"" },
+                                           BetweenCase { u"a-b-c", u"-", u"c", u"b-" }));
 
 TEST(Text, NumericValueReadsTheLeadingNumber)
 {
@@ -131,7 +134,8 @@ TEST(Text, NumericValueReadsTheLeadingNumber)
 
 TEST(Text, CaseMappingKeepsLengthAndCoversWindows1252Letters)
 {
-    EXPECT_EQ(toLower(u"ABC\u00C4\u00D6\u00DC\u00DF\u0160\u0152\u0178"), u"abc\u00E4\u00F6\u00FC\u00DF\u0161\u0153\u00FF");
+    EXPECT_EQ(toLower(u"ABC\u00C4\u00D6\u00DC\u00DF\u0160\u0152\u0178"),
+              u"abc\u00E4\u00F6\u00FC\u00DF\u0161\u0153\u00FF");
     EXPECT_EQ(toUpper(u"abc\u00E4\u00FF\u00F7"), u"ABC\u00C4\u0178\u00F7");
     EXPECT_EQ(toLower(u"\u00D7"), u"\u00D7");
     EXPECT_TRUE(equalsIgnoreCase(u"MaIn", u"main"));
@@ -146,7 +150,9 @@ TEST(Text, Utf8RoundTripKeepsInvalidBytes)
     EXPECT_EQ(toUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
     // Three-byte characters only, the most room a unit can take, and a lone surrogate.
     EXPECT_EQ(toUtf8(u"\u20AC\u20AC\u20AC"), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
-    EXPECT_EQ(toUtf8(Text(1, u'\xD800') + u"a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(toUtf8(Text(1, u'\xD800') + u"a"),
+              "\xEF\xBF\xBD"
+              "a");
 }
 
 // findPart compares several units at a time: every length of text and pattern around that width,
@@ -185,7 +191,8 @@ TEST(Text, FindAnyOfAnswersAsStringFindFirstOfDoes)
                 Text text(size, u'x');
                 text[place] = set.back();
                 for (std::size_t from = 0; from <= size + 1; ++from)
-                    ASSERT_EQ(findAnyOf(text, set, from), TextView(text).find_first_of(set, from)) << size << ' ' << place;
+                    ASSERT_EQ(findAnyOf(text, set, from), TextView(text).find_first_of(set, from))
+                        << size << ' ' << place;
             }
         }
     }
@@ -220,7 +227,8 @@ TEST(Text, BlockSearchesFindAtEveryPlaceOfEveryLength)
             cased.replace(place, 3, u"L\u0130N");
             cased.resize(size, u'x');
             for (std::size_t from = 0; from <= size; ++from) {
-                ASSERT_EQ(scan::findStepCandidate(text.data(), text.size(), from), from <= place ? place : size)
+                ASSERT_EQ(scan::findStepCandidate(text.data(), text.size(), from),
+                          from <= place ? place : size)
                     << size << ' ' << place << ' ' << from;
                 ASSERT_EQ(findIgnoringCase(cased, u"lin", from), naiveLowerFind(cased, u"lin", from))
                     << size << ' ' << place << ' ' << from;
@@ -235,14 +243,16 @@ TEST(Text, ByteStepCandidatesAreFoundInBlocksAsOneByOne)
     // Each byte alone, and before each byte (a letter "l" counts only before an "i").
     const std::string_view candidates = "\"&':;<=>?@\\}~";
     const auto isCandidate = [&](int value) {
-        return value < 0x20 || value >= 0x80 || candidates.find(static_cast<char>(value)) != std::string_view::npos;
+        return value < 0x20 || value >= 0x80
+            || candidates.find(static_cast<char>(value)) != std::string_view::npos;
     };
     for (int value = 0; value < 0x100; ++value) {
         const auto byte = static_cast<char>(value);
         for (const std::size_t place : { 0, 14, 15, 16, 17, 39, 40 }) {
             std::string bytes(41, 'x');
             bytes[place] = byte;
-            EXPECT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size()), isCandidate(value) ? place : bytes.size())
+            EXPECT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size()),
+                      isCandidate(value) ? place : bytes.size())
                 << value << " at " << place;
             for (const char letter : { 'l', 'L' }) {
                 if (place == 0)
@@ -251,7 +261,9 @@ TEST(Text, ByteStepCandidatesAreFoundInBlocksAsOneByOne)
                 before[place - 1] = letter;
                 before[place] = byte;
                 const bool linkStart = (value | 0x20) == 'i';
-                const std::size_t expected = linkStart ? place - 1 : isCandidate(value) ? place : before.size();
+                const std::size_t expected = linkStart ? place - 1
+                    : isCandidate(value)               ? place
+                                                       : before.size();
                 EXPECT_EQ(scan::findByteStepCandidate(before.data(), before.size()), expected)
                     << letter << " before " << value << " at " << place;
             }
@@ -271,7 +283,8 @@ TEST(Text, ByteStepCandidatesAreFoundAtEveryPlaceOfEveryLength)
                 bytes.resize(size);
                 const bool whole = place + found.size() <= size || found.size() == 1;
                 for (const std::size_t from : { std::size_t { 0 }, place }) {
-                    ASSERT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size(), from), whole ? place : size)
+                    ASSERT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size(), from),
+                              whole ? place : size)
                         << size << ' ' << place << ' ' << found << ' ' << from;
                 }
             }

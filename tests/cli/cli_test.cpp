@@ -2,13 +2,11 @@
 #include "cli/options.h"
 #include "testsupport.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
-#include <functional>
-#include <sstream>
-
 #include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,35 +19,36 @@ using tessarine::testing::TemporaryFolder;
 
 TEST(Options, ParsesFlagsAndGuidesInOrder)
 {
-    const Options options = parseArguments({"--warnings", "-o", "out", "a.guide", "--remove-bad-chars", "--", "-b.guide"});
+    const Options options
+        = parseArguments({ "--warnings", "-o", "out", "a.guide", "--remove-bad-chars", "--", "-b.guide" });
     EXPECT_TRUE(options.error.empty());
     EXPECT_TRUE(options.printWarnings);
     EXPECT_TRUE(options.removeBadChars);
     EXPECT_EQ(options.outputDir, "out");
-    EXPECT_EQ(options.guides, (std::vector<std::string>{"a.guide", "-b.guide"}));
+    EXPECT_EQ(options.guides, (std::vector<std::string> { "a.guide", "-b.guide" }));
 }
 
 TEST(Options, ReportsUnusableArguments)
 {
     EXPECT_EQ(parseArguments({}).error, "no guide given");
-    EXPECT_EQ(parseArguments({"--bogus", "a"}).error, "unknown option --bogus");
-    EXPECT_EQ(parseArguments({"a", "--output-dir"}).error, "option --output-dir needs a folder");
-    EXPECT_TRUE(parseArguments({"--help"}).showHelp);
-    EXPECT_EQ(parseArguments({"--output-dir=x", "g"}).outputDir, "x");
-    EXPECT_EQ(parseArguments({"g", "--search"}).error, "option --search needs a word");
-    EXPECT_EQ(parseArguments({"g", "--search="}).error, "option --search needs a word");
-    EXPECT_EQ(parseArguments({"g", "--exact"}).error, "option --exact needs --search");
+    EXPECT_EQ(parseArguments({ "--bogus", "a" }).error, "unknown option --bogus");
+    EXPECT_EQ(parseArguments({ "a", "--output-dir" }).error, "option --output-dir needs a folder");
+    EXPECT_TRUE(parseArguments({ "--help" }).showHelp);
+    EXPECT_EQ(parseArguments({ "--output-dir=x", "g" }).outputDir, "x");
+    EXPECT_EQ(parseArguments({ "g", "--search" }).error, "option --search needs a word");
+    EXPECT_EQ(parseArguments({ "g", "--search=" }).error, "option --search needs a word");
+    EXPECT_EQ(parseArguments({ "g", "--exact" }).error, "option --exact needs --search");
 }
 
 TEST(Options, ParsesExportAndSearch)
 {
-    const Options options = parseArguments({"--export", "--search", " Disk ", "--exact", "a.guide"});
+    const Options options = parseArguments({ "--export", "--search", " Disk ", "--exact", "a.guide" });
     EXPECT_TRUE(options.error.empty());
     EXPECT_TRUE(options.exportText);
     EXPECT_TRUE(options.search);
     EXPECT_EQ(options.searchWord, " Disk ");
     EXPECT_TRUE(options.exact);
-    EXPECT_EQ(parseArguments({"--search=-x", "a.guide"}).searchWord, "-x");
+    EXPECT_EQ(parseArguments({ "--search=-x", "a.guide" }).searchWord, "-x");
 }
 
 struct CommandResult {
@@ -63,22 +62,24 @@ CommandResult runWith(const Options& options)
     std::ostringstream out;
     std::ostringstream errors;
     const int status = runConverter(options, out, errors);
-    return {status, out.str(), errors.str()};
+    return { status, out.str(), errors.str() };
 }
 
 TEST(Converter, ConvertsEveryGuideAndReportsEachOne)
 {
     TemporaryFolder folder;
     const fs::path guide = folder.path() / "demo.guide";
-    tessarine::testing::writeBytes(guide, "@database demo\n@node main \"Main\"\nHi\n@endnode\n@node two\n@endnode\n");
+    tessarine::testing::writeBytes(
+        guide, "@database demo\n@node main \"Main\"\nHi\n@endnode\n@node two\n@endnode\n");
     Options options;
     options.outputDir = (folder.path() / "out").string();
-    options.guides = {guide.string()};
+    options.guides = { guide.string() };
     options.printWarnings = true;
     const CommandResult run = runWith(options);
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.out, guide.string() + ": 2 pages, 0 warnings, first page: " + options.outputDir
-                           + "/demo_HTML/0001.html\n");
+    EXPECT_EQ(run.out,
+              guide.string() + ": 2 pages, 0 warnings, first page: " + options.outputDir
+                  + "/demo_HTML/0001.html\n");
     EXPECT_TRUE(fs::exists(folder.path() / "out" / "demo_HTML" / "0002.html"));
     EXPECT_TRUE(fs::exists(folder.path() / "out" / "demo_HTML" / "guide.css"));
 }
@@ -92,10 +93,11 @@ TEST(Converter, GoesOnAfterAMissingOrRejectedGuideAndFailsAtTheEnd)
     tessarine::testing::writeBytes(bad, "plain text\n");
     Options options;
     options.outputDir = (folder.path() / "out").string();
-    options.guides = {(folder.path() / "missing.guide").string(), bad.string(), good.string()};
+    options.guides = { (folder.path() / "missing.guide").string(), bad.string(), good.string() };
     const CommandResult run = runWith(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("Warning!: The file was not found:\n" + (folder.path() / "missing.guide").string() + "\n"),
+    EXPECT_NE(run.errors.find("Warning!: The file was not found:\n"
+                              + (folder.path() / "missing.guide").string() + "\n"),
               std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find("Warning!: The file appear not to be an Amigaguide file!"), std::string::npos);
@@ -113,7 +115,7 @@ struct UnwritableCase {
     const char* message;
 };
 
-class UnwritableOutput : public ::testing::TestWithParam<UnwritableCase> {};
+class UnwritableOutput : public ::testing::TestWithParam<UnwritableCase> { };
 
 TEST_P(UnwritableOutput, FailsNamingThePathAndTheReason)
 {
@@ -125,7 +127,7 @@ TEST_P(UnwritableOutput, FailsNamingThePathAndTheReason)
         GTEST_SKIP() << "permission bits do not stop this user";
     Options options;
     options.outputDir = out.string();
-    options.guides = {guide.string()};
+    options.guides = { guide.string() };
 
     const CommandResult run = runWith(options);
 
@@ -138,28 +140,28 @@ TEST_P(UnwritableOutput, FailsNamingThePathAndTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableOutput,
-    ::testing::Values(
-        UnwritableCase{"FileWhereThePageSetFolderGoes",
-                       [](const fs::path& out) {
-                           tessarine::testing::writeBytes(out / "t_HTML", "");
-                           return out;
-                       },
-                       "cannot write '{out}/t_HTML': a file of that name is in the way"},
-        UnwritableCase{"OutputFolderBelowARegularFile",
-                       [](const fs::path& out) {
-                           tessarine::testing::writeBytes(out, "");
-                           return out / "pages";
-                       },
-                       "cannot create the output folder '{out}': Not a directory"},
-        UnwritableCase{"ReadOnlyOutputFolder",
-                       [](const fs::path& out) {
-                           if (::geteuid() == 0)
-                               return fs::path();
-                           fs::create_directories(out);
-                           fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
-                           return out;
-                       },
-                       "cannot write '{out}/t_HTML': Permission denied"}),
+    ::testing::Values(UnwritableCase { "FileWhereThePageSetFolderGoes",
+                                       [](const fs::path& out) {
+                                           tessarine::testing::writeBytes(out / "t_HTML", "");
+                                           return out;
+                                       },
+                                       "cannot write '{out}/t_HTML': a file of that name is in the way" },
+                      UnwritableCase { "OutputFolderBelowARegularFile",
+                                       [](const fs::path& out) {
+                                           tessarine::testing::writeBytes(out, "");
+                                           return out / "pages";
+                                       },
+                                       "cannot create the output folder '{out}': Not a directory" },
+                      UnwritableCase { "ReadOnlyOutputFolder",
+                                       [](const fs::path& out) {
+                                           if (::geteuid() == 0)
+                                               return fs::path();
+                                           fs::create_directories(out);
+                                           fs::permissions(out,
+                                                           fs::perms::owner_read | fs::perms::owner_exec);
+                                           return out;
+                                       },
+                                       "cannot write '{out}/t_HTML': Permission denied" }),
     [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 
 // The program as a user runs it, with a limit on the size of every file it writes: past it each
@@ -184,7 +186,7 @@ TEST(ConverterProgram, FailsWhenThePagesCannotBeWrittenWhole)
         ::dup2(file, STDOUT_FILENO);
         ::dup2(file, STDERR_FILENO);
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit {64 * 1024, 64 * 1024};
+        const rlimit limit { 64 * 1024, 64 * 1024 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::execl(program.c_str(), program.c_str(), "--output-dir", out.c_str(), guide.c_str(), nullptr);
         ::_exit(127);
@@ -215,7 +217,7 @@ struct TwoGuides {
         tessarine::testing::writeBytes(demo, "@node main \"Main\"\nSay Hi there\nHi again\n@endnode\n");
         tessarine::testing::writeBytes(other, "@node main\nNo greeting\n@endnode\n");
         options.outputDir = out.string();
-        options.guides = {demo.string()};
+        options.guides = { demo.string() };
     }
 };
 
@@ -227,13 +229,16 @@ TEST(Converter, ExportsEachGuideAfterConvertingIt)
     EXPECT_EQ(run.status, 0) << run.errors;
     const fs::path exported = setup.out / "demo_HTML" / "demo.guide.txt";
     ASSERT_TRUE(fs::exists(exported));
-    EXPECT_NE(run.out.find("\nexported: " + exported.string() + " (" + std::to_string(fs::file_size(exported)) + " bytes)\n"),
+    EXPECT_NE(run.out.find("\nexported: " + exported.string() + " (" + std::to_string(fs::file_size(exported))
+                           + " bytes)\n"),
               std::string::npos)
         << run.out;
     const std::vector<std::string> lines = tessarine::testing::fileLines(exported);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Say Hi there", "Hi again", "", "",
-                                               "% Exported with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr "
-                                               "2017) from: demo.guide %"}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string> { "Say Hi there", "Hi again", "", "",
+                                    "% Exported with Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr "
+                                    "2017) from: demo.guide %" }));
     EXPECT_TRUE(run.errors.empty()) << run.errors;
 }
 
@@ -257,7 +262,7 @@ TEST(Converter, SearchWritesTheResultsPageWithItsStylesheetIntoTheOutputFolder)
 TEST(Converter, SearchOfSeveralGuidesNamesEachPageAfterItsPageSetAndNoHitIsNoError)
 {
     TwoGuides setup;
-    setup.options.guides = {setup.demo.string(), setup.other.string()};
+    setup.options.guides = { setup.demo.string(), setup.other.string() };
     setup.options.search = true;
     setup.options.searchWord = "Hi";
     setup.options.exact = true;

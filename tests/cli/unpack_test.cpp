@@ -30,7 +30,7 @@ CommandResult convertAll(const fs::path& folder, const std::vector<std::string>&
     std::ostringstream out;
     std::ostringstream errors;
     const int status = runConverter(options, out, errors);
-    return {status, out.str(), errors.str()};
+    return { status, out.str(), errors.str() };
 }
 
 TEST(ConverterUnpacking, ConvertsPowerPackerAndXpkGuides)
@@ -39,7 +39,7 @@ TEST(ConverterUnpacking, ConvertsPowerPackerAndXpkGuides)
     testing::writeBytes(folder.path() / "tool.guide.pp", testing::packPowerPacker(Guide));
     testing::writeBytes(folder.path() / "Other.guide.xpk", testing::packXpk(Guide, testing::XpkMethod::Rlen));
 
-    const CommandResult run = convertAll(folder.path(), {"tool.guide.pp", "Other.guide.xpk"});
+    const CommandResult run = convertAll(folder.path(), { "tool.guide.pp", "Other.guide.xpk" });
 
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
@@ -55,12 +55,13 @@ TEST(ConverterUnpacking, ReportsWhatItCannotUnpackOnStderr)
     testing::writeBytes(folder.path() / "odd.guide.xpk",
                         testing::xpkContainerWithUnknownPacker("ABCD", Guide));
 
-    const CommandResult run = convertAll(folder.path(), {"damaged.guide.pp", "odd.guide.xpk"});
+    const CommandResult run = convertAll(folder.path(), { "damaged.guide.pp", "odd.guide.xpk" });
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.errors.find("Compressed file detected: ID [PP20] The packed data is damaged and cannot be unpacked:\n"
-                              + (folder.path() / "damaged.guide.pp").string() + "\n(PowerPacker: "),
+    EXPECT_NE(run.errors.find(
+                  "Compressed file detected: ID [PP20] The packed data is damaged and cannot be unpacked:\n"
+                  + (folder.path() / "damaged.guide.pp").string() + "\n(PowerPacker: "),
               std::string::npos)
         << run.errors;
     // No emulator is configured: the first missing setting is named, then the file is reported.

@@ -310,21 +310,22 @@ TEST_P(BodyCaseTest, ConvertsToTheExpectedPage)
                                               << difference(expectedWarnings, warnings);
 
     EXPECT_TRUE(lineReferences == c.lineReferences)
-        << where << "\n  line references (- expected, + actual):\n" << difference(c.lineReferences, lineReferences);
+        << where << "\n  line references (- expected, + actual):\n"
+        << difference(c.lineReferences, lineReferences);
     EXPECT_EQ(fixture.guide.LineRefsPresent, !c.lineReferences.empty()) << where;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BodyCaseTest);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BodyCaseTest, ::testing::ValuesIn(allCases()), [](const ::testing::TestParamInfo<BodyCase>& info) {
-        std::string name
-            = info.param.file.substr(0, info.param.file.find('.')) + "_" + std::to_string(info.param.line);
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-            '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, BodyCaseTest, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<BodyCase>& info) {
+                             std::string name = info.param.file.substr(0, info.param.file.find('.')) + "_"
+                                 + std::to_string(info.param.line);
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace tessarine::convert

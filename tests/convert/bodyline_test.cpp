@@ -1,8 +1,8 @@
+#include "base/cp1252.h"
 #include "convert/bodyline.h"
 #include "convert/macros.h"
 #include "convert/tables.h"
 #include "convert/tagtable.h"
-#include "base/cp1252.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +16,96 @@ namespace {
 const std::vector<Text>& interestingPieces()
 {
     static const std::vector<Text> pieces = {
-        u"@{", u"@{\"", u"@{ \"", u"\"", u" link ", u"link", u"LINK", u" ALINK ", u"\" system \"", u"}", u" }",
-        u" 0}", u" 12}", u"<", u">", u"&gt;", u"&lt;", u"&not", u"&", u"\\", u"\\@", u"'", u"\t", u" ", u"  ",
-        u"      ", u"http://", u"https://x.org/a?b&c", u"ftp://", u"HTTP://", u"(", u")", u"\u00FC", u"\u00AD",
-        u"\x0C", u"@{b}", u"@{ub}", u"@{i}", u"@{ui}", u"@{u}", u"@{uu}", u"@{plain}", u"@{fg shine}",
-        u"@{fg fill}", u"@{fg text}", u"@{bg shadow}", u"@{bg back}", u"@{apen 3}", u"@{apen 1}", u"@{bpen 2}",
-        u"@{bpen 0}", u"@{line}", u"@{par}", u"@{tab}", u"@{jcenter}", u"@{settabs 4 8}", u"@gt;", u"@{foo}",
-        u"@{m \"arg\"}", u"@{loop}", u"@node", u"@endnode", u"@title ", u"@next", u"@Index", u"value=",
-        u"\">", u"<input class=", u"javascript:alert('", u".html'", u"Main", u"Intro", u"My Node", u"Nowhere",
-        u"dir\\x", u"a", u"12", u"|", u".", u"!", u"&#39;", u"</script>", u"@{\"Two words\" beep}",
-        u"@{\"x\" link Intro}", u"@{\"y\" link}", u"@{\"z\" link \"My Node\" 3}", u"@{\"w\" link Nowhere}",
-        u"@{\"v\"link intro 2}", u"@{\"\" rx \"a.rexx\"}", u"@{\"b\"}",
+        u"@{",
+        u"@{\"",
+        u"@{ \"",
+        u"\"",
+        u" link ",
+        u"link",
+        u"LINK",
+        u" ALINK ",
+        u"\" system \"",
+        u"}",
+        u" }",
+        u" 0}",
+        u" 12}",
+        u"<",
+        u">",
+        u"&gt;",
+        u"&lt;",
+        u"&not",
+        u"&",
+        u"\\",
+        u"\\@",
+        u"'",
+        u"\t",
+        u" ",
+        u"  ",
+        u"      ",
+        u"http://",
+        u"https://x.org/a?b&c",
+        u"ftp://",
+        u"HTTP://",
+        u"(",
+        u")",
+        u"\u00FC",
+        u"\u00AD",
+        u"\x0C",
+        u"@{b}",
+        u"@{ub}",
+        u"@{i}",
+        u"@{ui}",
+        u"@{u}",
+        u"@{uu}",
+        u"@{plain}",
+        u"@{fg shine}",
+        u"@{fg fill}",
+        u"@{fg text}",
+        u"@{bg shadow}",
+        u"@{bg back}",
+        u"@{apen 3}",
+        u"@{apen 1}",
+        u"@{bpen 2}",
+        u"@{bpen 0}",
+        u"@{line}",
+        u"@{par}",
+        u"@{tab}",
+        u"@{jcenter}",
+        u"@{settabs 4 8}",
+        u"@gt;",
+        u"@{foo}",
+        u"@{m \"arg\"}",
+        u"@{loop}",
+        u"@node",
+        u"@endnode",
+        u"@title ",
+        u"@next",
+        u"@Index",
+        u"value=",
+        u"\">",
+        u"<input class=",
+        u"javascript:alert('",
+        u".html'",
+        u"Main",
+        u"Intro",
+        u"My Node",
+        u"Nowhere",
+        u"dir\\x",
+        u"a",
+        u"12",
+        u"|",
+        u".",
+        u"!",
+        u"&#39;",
+        u"</script>",
+        u"@{\"Two words\" beep}",
+        u"@{\"x\" link Intro}",
+        u"@{\"y\" link}",
+        u"@{\"z\" link \"My Node\" 3}",
+        u"@{\"w\" link Nowhere}",
+        u"@{\"v\"link intro 2}",
+        u"@{\"\" rx \"a.rexx\"}",
+        u"@{\"b\"}",
     };
     return pieces;
 }
@@ -69,8 +148,8 @@ bool onlyProgramMarkup(TextView line)
         return endsWith(line, u"\";</script>") && countOf(toLower(line), u"</script") == 1;
     for (std::size_t at = line.find(u'<'); at != TextView::npos; at = line.find(u'<', at + 1)) {
         const TextView rest = line.substr(at);
-        if (std::none_of(
-                starts.begin(), starts.end(), [&](const Text& start) { return startsWith(rest, start); }))
+        if (std::none_of(starts.begin(), starts.end(),
+                         [&](const Text& start) { return startsWith(rest, start); }))
             return false;
     }
     return true;
@@ -196,7 +275,9 @@ TEST(BodyLine, AGuideFileNameCannotEndTheTitleScriptsString)
     fixture.context.guideFileName = u"a\";alert(1);\\.guide";
     Text line = u"@title x";
     EXPECT_EQ(fixture.convert(line), BodyLineOutcome::Write);
-    EXPECT_EQ(line, u"<script language=\"javascript\">document.title = \"a\\\";alert(1);\\\\.guide - x\";</script>");
+    EXPECT_EQ(
+        line,
+        u"<script language=\"javascript\">document.title = \"a\\\";alert(1);\\\\.guide - x\";</script>");
 }
 
 TEST(BodyLine, AnEndLineAndANextNodeLineGoBackAsRead)

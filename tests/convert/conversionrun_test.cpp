@@ -1,9 +1,8 @@
 #include "convert/guidestate.h"
 #include "testsupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +17,7 @@ struct FolderNameCase {
     const char16_t* folderName;
 };
 
-class PageSetFolderNameTest : public ::testing::TestWithParam<FolderNameCase> {};
+class PageSetFolderNameTest : public ::testing::TestWithParam<FolderNameCase> { };
 
 TEST_P(PageSetFolderNameTest, RemovesEveryDotGuideCaseSensitively)
 {
@@ -26,14 +25,16 @@ TEST_P(PageSetFolderNameTest, RemovesEveryDotGuideCaseSensitively)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageSetFolderNameTest,
-                         ::testing::Values(FolderNameCase{u"/x/readme.guide", u"readme_HTML"},
-                                           FolderNameCase{u"/x/guide.guide", u"guide_HTML"},
-                                           FolderNameCase{u"/x/a.guide.guide", u"a_HTML"},
-                                           FolderNameCase{u"/x/A.Guide", u"A.Guide_HTML"},
-                                           FolderNameCase{u"/x/NOTES.GUIDE", u"NOTES.GUIDE_HTML"},
-                                           FolderNameCase{u"/x.guide/tool_unpacked.guide", u"tool_unpacked_HTML"}));
+                         ::testing::Values(FolderNameCase { u"/x/readme.guide", u"readme_HTML" },
+                                           FolderNameCase { u"/x/guide.guide", u"guide_HTML" },
+                                           FolderNameCase { u"/x/a.guide.guide", u"a_HTML" },
+                                           FolderNameCase { u"/x/A.Guide", u"A.Guide_HTML" },
+                                           FolderNameCase { u"/x/NOTES.GUIDE", u"NOTES.GUIDE_HTML" },
+                                           FolderNameCase { u"/x.guide/tool_unpacked.guide",
+                                                            u"tool_unpacked_HTML" }));
 
-const char* kTwoNodes = "@database g\n@node main \"Main\"\nHello\n@endnode\n@node two \"Two\"\nWorld\n@endnode\n";
+const char* kTwoNodes
+    = "@database g\n@node main \"Main\"\nHello\n@endnode\n@node two \"Two\"\nWorld\n@endnode\n";
 
 TEST(ConversionRun, WritesThePageSetNextToTheProgramWithItsStylesheet)
 {
@@ -86,10 +87,10 @@ TEST(ConversionRun, ACancelledDialogEndsTheRunSilently)
     ConversionFixture fixture;
     fixture.program.LastGuideFolder = u"/start/here/";
     fixture.program.GuidePath = u"/some/old.guide";
-    RunContext run{fixture.program, fixture.guide, fixture.ui, nullptr};
+    RunContext run { fixture.program, fixture.guide, fixture.ui, nullptr };
     EXPECT_EQ(ConvertGuide(run).outcome, RunOutcome::NoFileChosen);
     EXPECT_EQ(fixture.program.GuidePath, u"");
-    EXPECT_EQ(fixture.ui.dialogStartFolders, std::vector<Text>{u"/start/here/"});
+    EXPECT_EQ(fixture.ui.dialogStartFolders, std::vector<Text> { u"/start/here/" });
     EXPECT_TRUE(fixture.ui.messages.empty());
 }
 
@@ -97,7 +98,7 @@ TEST(ConversionRun, TheChosenFileIsConverted)
 {
     ConversionFixture fixture;
     fixture.ui.chosenFile = fixture.writeGuide("demo.guide", kTwoNodes);
-    RunContext run{fixture.program, fixture.guide, fixture.ui, nullptr};
+    RunContext run { fixture.program, fixture.guide, fixture.ui, nullptr };
     EXPECT_EQ(ConvertGuide(run).outcome, RunOutcome::Converted);
     EXPECT_EQ(fixture.guide.PageCount, 2);
 }
@@ -105,11 +106,11 @@ TEST(ConversionRun, TheChosenFileIsConverted)
 struct IntakeCase {
     const char* name;
     std::string bytes;
-    const char16_t* title;  // nullptr when the guide is accepted
+    const char16_t* title; // nullptr when the guide is accepted
     const char16_t* text;
 };
 
-class IntakeTest : public ::testing::TestWithParam<IntakeCase> {};
+class IntakeTest : public ::testing::TestWithParam<IntakeCase> { };
 
 TEST_P(IntakeTest, AcceptsOrRejectsByTheFirstLine)
 {
@@ -128,23 +129,24 @@ TEST_P(IntakeTest, AcceptsOrRejectsByTheFirstLine)
 }
 
 const char16_t* kNotAGuide = u"The file appear not to be an Amigaguide file!";
-const char16_t* kPowerPacked =
-    u"ID [PP20] The file is compressed with PowerPacker and unpacking failed. Please check/decompress first!";
-const char16_t* kXpk =
-    u"ID [XPK] The file is still compressed with XPK and no unpacker found. Please check/decompress first!";
+const char16_t* kPowerPacked = u"ID [PP20] The file is compressed with PowerPacker and unpacking failed. "
+                               u"Please check/decompress first!";
+const char16_t* kXpk
+    = u"ID [XPK] The file is still compressed with XPK and no unpacker found. Please check/decompress first!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntakeTest,
-    ::testing::Values(IntakeCase{"database", "@database x\n", nullptr, nullptr},
-                      IntakeCase{"version", "$VER: x 1.0\n@node a\n", nullptr, nullptr},
-                      IntakeCase{"crOnly", "@database x\r@node a\rtext\r@endnode\r", nullptr, nullptr},
-                      IntakeCase{"blankFirst", " @database x\n", u"Warning!", kNotAGuide},
-                      IntakeCase{"emptyFirstLine", "\n@database x\n", u"Warning!", kNotAGuide},
-                      IntakeCase{"emptyFile", "", u"Warning!", kNotAGuide},
-                      IntakeCase{"utf8Bom", "\xEF\xBB\xBF@database x\n", u"Warning!", kNotAGuide},
-                      IntakeCase{"lowerCasePp20", "pp20rest", u"Warning!", kNotAGuide},
-                      IntakeCase{"powerPacked", "PP20\x01\x02", u"Compressed file detected", kPowerPacked},
-                      IntakeCase{"xpk", std::string("XPKF\0\0\0\x10NUKE\n", 13), u"Compressed file detected", kXpk}),
+    ::testing::Values(IntakeCase { "database", "@database x\n", nullptr, nullptr },
+                      IntakeCase { "version", "$VER: x 1.0\n@node a\n", nullptr, nullptr },
+                      IntakeCase { "crOnly", "@database x\r@node a\rtext\r@endnode\r", nullptr, nullptr },
+                      IntakeCase { "blankFirst", " @database x\n", u"Warning!", kNotAGuide },
+                      IntakeCase { "emptyFirstLine", "\n@database x\n", u"Warning!", kNotAGuide },
+                      IntakeCase { "emptyFile", "", u"Warning!", kNotAGuide },
+                      IntakeCase { "utf8Bom", "\xEF\xBB\xBF@database x\n", u"Warning!", kNotAGuide },
+                      IntakeCase { "lowerCasePp20", "pp20rest", u"Warning!", kNotAGuide },
+                      IntakeCase { "powerPacked", "PP20\x01\x02", u"Compressed file detected", kPowerPacked },
+                      IntakeCase { "xpk", std::string("XPKF\0\0\0\x10NUKE\n", 13),
+                                   u"Compressed file detected", kXpk }),
     [](const ::testing::TestParamInfo<IntakeCase>& info) { return std::string(info.param.name); });
 
 // Each reason a guide cannot be opened gets its own box naming the file; the plain "not a guide"
@@ -156,7 +158,7 @@ struct CauseCase {
     const char16_t* text; // {path} stands for the guide's path
 };
 
-class CauseTest : public ::testing::TestWithParam<CauseCase> {};
+class CauseTest : public ::testing::TestWithParam<CauseCase> { };
 
 TEST_P(CauseTest, IsNamedInOneBox)
 {
@@ -179,27 +181,25 @@ TEST_P(CauseTest, IsNamedInOneBox)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CauseTest,
     ::testing::Values(
-        CauseCase{"Missing", [](const fs::path&) { return true; }, u"The file was not found:\n{path}"},
-        CauseCase{"Folder",
-                  [](const fs::path& path) { return fs::create_directory(path); },
-                  u"This is a folder, not a guide file:\n{path}"},
+        CauseCase { "Missing", [](const fs::path&) { return true; }, u"The file was not found:\n{path}" },
+        CauseCase { "Folder", [](const fs::path& path) { return fs::create_directory(path); },
+                    u"This is a folder, not a guide file:\n{path}" },
         // A named pipe would keep the run waiting for a writer.
-        CauseCase{"NamedPipe",
-                  [](const fs::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
-                  u"The file cannot be read:\n{path}\n(not a regular file)"},
-        CauseCase{"Unreadable",
-                  [](const fs::path& path) {
-                      testing::writeBytes(path, "@database x\n");
-                      fs::permissions(path, fs::perms::none);
-                      return ::geteuid() != 0;
-                  },
-                  u"The file cannot be read:\n{path}\n(Permission denied)"},
-        CauseCase{"NotAGuide",
-                  [](const fs::path& path) {
-                      testing::writeBytes(path, "Just some text.\n");
-                      return true;
-                  },
-                  u"The file appear not to be an Amigaguide file!"}),
+        CauseCase { "NamedPipe", [](const fs::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+                    u"The file cannot be read:\n{path}\n(not a regular file)" },
+        CauseCase { "Unreadable",
+                    [](const fs::path& path) {
+                        testing::writeBytes(path, "@database x\n");
+                        fs::permissions(path, fs::perms::none);
+                        return ::geteuid() != 0;
+                    },
+                    u"The file cannot be read:\n{path}\n(Permission denied)" },
+        CauseCase { "NotAGuide",
+                    [](const fs::path& path) {
+                        testing::writeBytes(path, "Just some text.\n");
+                        return true;
+                    },
+                    u"The file appear not to be an Amigaguide file!" }),
     [](const ::testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
 
 TEST(ConversionRun, APackedOrRejectedGuideLeavesThePreviousConversionAlone)
@@ -221,7 +221,7 @@ struct WriteFailureCase {
     bool firstPassReported;
 };
 
-class WriteFailureTest : public ::testing::TestWithParam<WriteFailureCase> {};
+class WriteFailureTest : public ::testing::TestWithParam<WriteFailureCase> { };
 
 TEST_P(WriteFailureTest, EndsTheRunWithThePathAndTheReason)
 {
@@ -248,52 +248,54 @@ fs::path programFolder(const ConversionFixture& fixture)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteFailureTest,
     ::testing::Values(
-        WriteFailureCase{"FileWhereThePageSetFolderGoes",
-                         [](ConversionFixture& fixture) {
-                             testing::writeBytes(programFolder(fixture) / "t_HTML", "not a folder");
-                             return programFolder(fixture) / "t_HTML";
-                         },
-                         "a file of that name is in the way", false},
-        WriteFailureCase{"ProgramFolderBelowARegularFile",
-                         [](ConversionFixture& fixture) {
-                             testing::writeBytes(fixture.root.path() / "plain", "");
-                             fixture.program.ProgramFolder = fixture.root.text() + u"plain/pages/";
-                             return fixture.root.path() / "plain" / "pages" / "t_HTML";
-                         },
-                         "Not a directory", false},
-        WriteFailureCase{"ReadOnlyProgramFolder",
-                         [](ConversionFixture& fixture) {
-                             if (::geteuid() == 0)
-                                 return fs::path();
-                             fs::permissions(programFolder(fixture), fs::perms::owner_read | fs::perms::owner_exec);
-                             return programFolder(fixture) / "t_HTML";
-                         },
-                         "Permission denied", false},
-        WriteFailureCase{"FolderWhereAPageGoes",
-                         [](ConversionFixture& fixture) {
-                             fs::create_directories(programFolder(fixture) / "t_HTML" / "0002.html");
-                             return programFolder(fixture) / "t_HTML" / "0002.html";
-                         },
-                         "Is a directory", false},
+        WriteFailureCase { "FileWhereThePageSetFolderGoes",
+                           [](ConversionFixture& fixture) {
+                               testing::writeBytes(programFolder(fixture) / "t_HTML", "not a folder");
+                               return programFolder(fixture) / "t_HTML";
+                           },
+                           "a file of that name is in the way", false },
+        WriteFailureCase { "ProgramFolderBelowARegularFile",
+                           [](ConversionFixture& fixture) {
+                               testing::writeBytes(fixture.root.path() / "plain", "");
+                               fixture.program.ProgramFolder = fixture.root.text() + u"plain/pages/";
+                               return fixture.root.path() / "plain" / "pages" / "t_HTML";
+                           },
+                           "Not a directory", false },
+        WriteFailureCase { "ReadOnlyProgramFolder",
+                           [](ConversionFixture& fixture) {
+                               if (::geteuid() == 0)
+                                   return fs::path();
+                               fs::permissions(programFolder(fixture),
+                                               fs::perms::owner_read | fs::perms::owner_exec);
+                               return programFolder(fixture) / "t_HTML";
+                           },
+                           "Permission denied", false },
+        WriteFailureCase { "FolderWhereAPageGoes",
+                           [](ConversionFixture& fixture) {
+                               fs::create_directories(programFolder(fixture) / "t_HTML" / "0002.html");
+                               return programFolder(fixture) / "t_HTML" / "0002.html";
+                           },
+                           "Is a directory", false },
         // The device takes no byte: every write fails as on a full disk.
-        WriteFailureCase{"PageOnAFullDevice",
-                         [](ConversionFixture& fixture) {
-                             if (!fs::exists("/dev/full"))
-                                 return fs::path();
-                             // Old pages are cleared from the folder next to the program, not
-                             // from the work folder.
-                             fixture.program.StoreHtmlInTemp = 1;
-                             fs::create_directories(toPath(fixture.program.WorkFolder) / "t_HTML");
-                             fs::create_symlink("/dev/full", toPath(fixture.program.WorkFolder) / "t_HTML" / "0001.html");
-                             return toPath(fixture.program.WorkFolder) / "t_HTML" / "0001.html";
-                         },
-                         "No space left on device", false},
-        WriteFailureCase{"FolderWhereTheIndexPageGoes",
-                         [](ConversionFixture& fixture) {
-                             fs::create_directories(programFolder(fixture) / "t_HTML" / "guide_index.html");
-                             return programFolder(fixture) / "t_HTML" / "guide_index.html";
-                         },
-                         "Is a directory", true}),
+        WriteFailureCase { "PageOnAFullDevice",
+                           [](ConversionFixture& fixture) {
+                               if (!fs::exists("/dev/full"))
+                                   return fs::path();
+                               // Old pages are cleared from the folder next to the program, not
+                               // from the work folder.
+                               fixture.program.StoreHtmlInTemp = 1;
+                               fs::create_directories(toPath(fixture.program.WorkFolder) / "t_HTML");
+                               fs::create_symlink(
+                                   "/dev/full", toPath(fixture.program.WorkFolder) / "t_HTML" / "0001.html");
+                               return toPath(fixture.program.WorkFolder) / "t_HTML" / "0001.html";
+                           },
+                           "No space left on device", false },
+        WriteFailureCase { "FolderWhereTheIndexPageGoes",
+                           [](ConversionFixture& fixture) {
+                               fs::create_directories(programFolder(fixture) / "t_HTML" / "guide_index.html");
+                               return programFolder(fixture) / "t_HTML" / "guide_index.html";
+                           },
+                           "Is a directory", true }),
     [](const ::testing::TestParamInfo<WriteFailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ConversionRun, TheXpkPackerNameIsReadFromByteEight)
@@ -315,9 +317,9 @@ TEST(Warnings, AreSortedByCodeUnitsAtTheEndOfTheFirstPass)
     guide.warningList.add(u"apple");
     guide.warningList.sortWarnings();
     EXPECT_EQ(guide.warningList.entries(),
-              (std::vector<Text>{u" leading blank", u"<lt", u"Bad Character found: y",
-                                 u"Could not resolve node link: 'z' in file: 0001.html",
-                                 u"No node link found: 'x' in file: 0001.html", u"apple"}));
+              (std::vector<Text> { u" leading blank", u"<lt", u"Bad Character found: y",
+                                   u"Could not resolve node link: 'z' in file: 0001.html",
+                                   u"No node link found: 'x' in file: 0001.html", u"apple" }));
 }
 
 TEST(Warnings, AFullListKeepsOneNoteAndDropsTheRest)
@@ -340,7 +342,8 @@ TEST(ConversionRun, LinesWrittenApartKeepTheirPagesAndTheirWarningsInOrder)
     for (int node = 1; node <= kNodes; ++node) {
         text += "@node n" + std::to_string(node) + "\n";
         for (int line = 0; line < kLinesPerNode; ++line)
-            text += line % 2 == 0 ? "@{b}see @{\"x\" link n" + std::to_string(node * 1000 + line) + "}@{ub}\n" : "plain text\n";
+            text += line % 2 == 0 ? "@{b}see @{\"x\" link n" + std::to_string(node * 1000 + line) + "}@{ub}\n"
+                                  : "plain text\n";
         text += "@endnode\n";
     }
     ConversionFixture fixture;
@@ -350,27 +353,29 @@ TEST(ConversionRun, LinesWrittenApartKeepTheirPagesAndTheirWarningsInOrder)
     std::vector<Text> expected;
     for (int node = 1; node <= kNodes; ++node) {
         for (int line = 0; line < kLinesPerNode; line += 2)
-            expected.push_back(u"Could not resolve node link: 'n" + decimal(node * 1000 + line) + u"' in file: "
-                + fourDigits(node) + u".html");
+            expected.push_back(u"Could not resolve node link: 'n" + decimal(node * 1000 + line)
+                               + u"' in file: " + fourDigits(node) + u".html");
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(warnings, expected);
     const auto body = testing::bodyLines(fixture.pageLines("0004.html"));
     ASSERT_EQ(body.size(), std::size_t { kLinesPerNode });
     EXPECT_EQ(body[1], "plain text");
-    EXPECT_TRUE(body[698].starts_with("<b>see <!-- \xA4" "b\xA4 --><input class=\"button2\""));
+    EXPECT_TRUE(body[698].starts_with("<b>see <!-- \xA4"
+                                      "b\xA4 --><input class=\"button2\""));
     EXPECT_TRUE(body[698].ends_with("value=\"x\"></b>"));
 }
 
 TEST(ConversionRun, ResetEmptiesTheGuideTablesButKeepsMacroRows)
 {
     ConversionFixture fixture;
-    fixture.convert(fixture.writeGuide("m.guide", "@database m\n@macro bold \"@{b}$1@{ub}\"\n@node a\n@endnode\n"));
+    fixture.convert(
+        fixture.writeGuide("m.guide", "@database m\n@macro bold \"@{b}$1@{ub}\"\n@node a\n@endnode\n"));
     const std::int32_t tagCount = fixture.program.tagTable.TagCount();
     EXPECT_EQ(tagCount, TagTable::kFixedRows + 1);
     fixture.convert(fixture.writeGuide("n.guide", "@database n\n"));
     EXPECT_EQ(fixture.program.tagTable.TagCount(), tagCount);
-    EXPECT_EQ(fixture.guide.GuideInfoList, std::vector<Text>{u"@database n"});
+    EXPECT_EQ(fixture.guide.GuideInfoList, std::vector<Text> { u"@database n" });
     EXPECT_EQ(fixture.guide.NodeCount(), 0);
     EXPECT_EQ(fixture.guide.PageCount, 0);
 }
@@ -388,7 +393,7 @@ TEST(ConversionRun, StopsAtTheNodeTableAndPageLimitsWithOneWarningEach)
     EXPECT_FALSE(fs::exists(fixture.pageSetFolder() / "10000.html"));
     EXPECT_EQ(fixture.guide.warningList.count(), 2);
     // The bodies of the nodes beyond the limit are read, not taken for guide-wide lines.
-    EXPECT_EQ(fixture.guide.GuideInfoList, std::vector<Text>{u"@database big"});
+    EXPECT_EQ(fixture.guide.GuideInfoList, std::vector<Text> { u"@database big" });
 }
 
 } // namespace

@@ -5,10 +5,9 @@
 // review the diff before committing it.
 #include "testsupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
@@ -76,14 +75,15 @@ std::map<std::string, std::string> readSettings(const fs::path& caseFolder)
     return settings;
 }
 
-class GoldenTest : public ::testing::TestWithParam<std::string> {};
+class GoldenTest : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(GoldenTest, ConvertsToTheExpectedPageSet)
 {
     const fs::path caseFolder = fs::path(TESSARINE_TEST_CASES_DIR) / GetParam();
     testing::ConversionFixture fixture;
     const auto settings = readSettings(caseFolder);
-    fixture.program.RemoveBadChars = settings.count("RemoveBadChars") != 0 ? std::stoi(settings.at("RemoveBadChars")) : 0;
+    fixture.program.RemoveBadChars
+        = settings.count("RemoveBadChars") != 0 ? std::stoi(settings.at("RemoveBadChars")) : 0;
 
     std::vector<fs::path> guides;
     for (const auto& entry : fs::directory_iterator(caseFolder / "input"))
@@ -97,7 +97,8 @@ TEST_P(GoldenTest, ConvertsToTheExpectedPageSet)
         fixture.ui.messages.clear();
         const RunOutcome outcome = fixture.convert(fromPath(copy));
         report += "== " + guidePath.filename().string() + "\n";
-        report += std::string("outcome: ") + (outcome == RunOutcome::Converted ? "converted" : "rejected") + "\n";
+        report += std::string("outcome: ") + (outcome == RunOutcome::Converted ? "converted" : "rejected")
+            + "\n";
         report += "PageCount: " + std::to_string(fixture.guide.PageCount) + "\n";
         report += "NodeCount: " + std::to_string(fixture.guide.NodeCount()) + "\n";
         report += "FirstPageName: " + toUtf8(fixture.guide.FirstPageName) + "\n";
@@ -105,7 +106,8 @@ TEST_P(GoldenTest, ConvertsToTheExpectedPageSet)
         report += "GuideInfoList:\n";
         for (const Text& line : fixture.guide.GuideInfoList)
             report += "  " + toUtf8(line) + "\n";
-        report += "WarningList (" + std::to_string(fixture.guide.sortedWarningCount) + " in the status bar):\n";
+        report
+            += "WarningList (" + std::to_string(fixture.guide.sortedWarningCount) + " in the status bar):\n";
         for (const Text& line : fixture.guide.warningList.entries())
             report += "  " + toUtf8(line) + "\n";
         report += "Messages:\n";
@@ -129,8 +131,8 @@ TEST_P(GoldenTest, ConvertsToTheExpectedPageSet)
             ADD_FAILURE() << GetParam() << ": missing output file " << name;
             continue;
         }
-        EXPECT_TRUE(found->second == bytes) << GetParam() << "/" << name << ": "
-                                            << firstDifference(bytes, found->second);
+        EXPECT_TRUE(found->second == bytes)
+            << GetParam() << "/" << name << ": " << firstDifference(bytes, found->second);
     }
     for (const auto& [name, bytes] : actual) {
         if (expected.count(name) == 0)
@@ -143,7 +145,9 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenTest);
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenTest, ::testing::ValuesIn(caseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
 

@@ -1,11 +1,9 @@
 #include "convert/indexpage.h"
-
-#include "pagesetfixture.h"
 #include "convert/warnings.h"
-
-#include <gtest/gtest.h>
+#include "pagesetfixture.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace tessarine::convert {
@@ -19,10 +17,10 @@ const std::string kStart = "<input class=\"button2\" type=\"button\" onclick=\"w
 struct KeyCase {
     const char* name;
     const char16_t* line;
-    const char16_t* key;  // nullptr: no entry
+    const char16_t* key; // nullptr: no entry
 };
 
-class IndexKeyTest : public ::testing::TestWithParam<KeyCase> {};
+class IndexKeyTest : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(IndexKeyTest, TakesTheLabelWithoutNbsp)
 {
@@ -38,7 +36,8 @@ TEST_P(IndexKeyTest, TakesTheLabelWithoutNbsp)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IndexKeyTest,
-    ::testing::Values(KeyCase { "plain", u"<input onclick=\"x\" value=\"Intro\">", u"Intro" },
+    ::testing::Values(
+        KeyCase { "plain", u"<input onclick=\"x\" value=\"Intro\">", u"Intro" },
         KeyCase { "nbspAround", u"<input value=\"&nbsp;Introduction&nbsp;\">", u"Introduction" },
         KeyCase { "nbspInside", u"<input value=\"Main&nbsp;Menu\">", u"MainMenu" },
         KeyCase { "bar", u"<input value=\"a|b\">", u"a|b" },
@@ -55,7 +54,7 @@ struct PageLineCase {
     Text listed;
 };
 
-class IndexPageLineTest : public ::testing::TestWithParam<PageLineCase> {};
+class IndexPageLineTest : public ::testing::TestWithParam<PageLineCase> { };
 
 TEST_P(IndexPageLineTest, DropsNbspAndTheBlanksAfterQuotes)
 {
@@ -65,10 +64,13 @@ TEST_P(IndexPageLineTest, DropsNbspAndTheBlanksAfterQuotes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, IndexPageLineTest,
     ::testing::Values(
-        PageLineCase { "labelWithNbspAround",
+        PageLineCase {
+            "labelWithNbspAround",
             u"<input class=\"button2\" type=\"button\" onclick=\"window.location.href='0002.html'\" "
             u"value=\"&nbsp;Introduction&nbsp;\">",
-            u"<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0002.html'\"value=\"Introduction \">" },
+            u"<input "
+            u"class=\"button2\"type=\"button\"onclick=\"window.location.href='0002.html'\"value="
+            u"\"Introduction \">" },
         PageLineCase { "noQuoteBlank", u"<input value=\"a b\">", u"<input value=\"a b\">" },
         PageLineCase { "eighteenBlanks", u"\"" + Text(18, u' ') + u"x", u"\"x" },
         PageLineCase { "153BlanksGo", u"\"" + Text(153, u' ') + u"x", u"\"x" },
@@ -94,7 +96,7 @@ struct OrderCase {
     std::vector<Text> sortedLines;
 };
 
-class IndexOrderTest : public ::testing::TestWithParam<OrderCase> {};
+class IndexOrderTest : public ::testing::TestWithParam<OrderCase> { };
 
 TEST_P(IndexOrderTest, SortsByKeyBarLineInCodeUnits)
 {
@@ -106,21 +108,28 @@ TEST_P(IndexOrderTest, SortsByKeyBarLineInCodeUnits)
     EXPECT_EQ(lines, GetParam().sortedLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IndexOrderTest,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexOrderTest,
     ::testing::Values(
         OrderCase { "upperBeforeLower",
-            { { u"Zebra", u"z" }, { u"apple", u"a" }, { u"MainMenu", u"m" } }, { u"m", u"z", u"a" } },
+                    { { u"Zebra", u"z" }, { u"apple", u"a" }, { u"MainMenu", u"m" } },
+                    { u"m", u"z", u"a" } },
         OrderCase { "longerKeyFirstWhenItGoesOnBelowBar",
-            { { u"Intro", u"i1" }, { u"Introduction", u"i2" } }, { u"i2", u"i1" } },
+                    { { u"Intro", u"i1" }, { u"Introduction", u"i2" } },
+                    { u"i2", u"i1" } },
         OrderCase { "sameKeyByLine",
-            { { u"Main", u"value=\"Main\" 0005" }, { u"Main", u"value=\"Main\" 0003" } },
-            { u"value=\"Main\" 0003", u"value=\"Main\" 0005" } },
+                    { { u"Main", u"value=\"Main\" 0005" }, { u"Main", u"value=\"Main\" 0003" } },
+                    { u"value=\"Main\" 0003", u"value=\"Main\" 0005" } },
         // "|" sorts after letters and digits, also inside a label.
-        OrderCase { "barInLabel", { { u"a|b", u"1" }, { u"a", u"2" }, { u"ab", u"3" } }, { u"3", u"2", u"1" } },
+        OrderCase {
+            "barInLabel", { { u"a|b", u"1" }, { u"a", u"2" }, { u"ab", u"3" } }, { u"3", u"2", u"1" } },
         // Code units, not code points: U+FF21 sorts after the surrogate U+D800.
-        OrderCase { "codeUnits", { { u"\uFF21", u"wide" }, { u"\U00010000", u"astral" } }, { u"astral", u"wide" } },
+        OrderCase {
+            "codeUnits", { { u"\uFF21", u"wide" }, { u"\U00010000", u"astral" } }, { u"astral", u"wide" } },
         // A text that another one continues sorts first, however long their common start.
-        OrderCase { "longCommonStart", { { u"Main Menu", u"line two" }, { u"Main Menu", u"line" } }, { u"line", u"line two" } }),
+        OrderCase { "longCommonStart",
+                    { { u"Main Menu", u"line two" }, { u"Main Menu", u"line" } },
+                    { u"line", u"line two" } }),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(IndexOrder, EntriesWithEqualSortTextsKeepTheirOrder)
@@ -128,7 +137,8 @@ TEST(IndexOrder, EntriesWithEqualSortTextsKeepTheirOrder)
     // Both read "a|b|c" once key, bar and line are joined.
     const IndexEntry shortKey { u"a", u"b|c" };
     const IndexEntry longKey { u"a|b", u"c" };
-    for (const auto& input : { std::vector<IndexEntry> { shortKey, longKey }, std::vector<IndexEntry> { longKey, shortKey } }) {
+    for (const auto& input :
+         { std::vector<IndexEntry> { shortKey, longKey }, std::vector<IndexEntry> { longKey, shortKey } }) {
         std::vector<IndexEntry> entries = input;
         sortIndexEntries(entries);
         ASSERT_EQ(entries.size(), 2u);
@@ -158,7 +168,8 @@ TEST(IndexOrder, IsTheStableOrderOfTheJoinedTexts)
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return lessInCodeUnits(entries[a].key + u"|" + entries[a].line, entries[b].key + u"|" + entries[b].line);
+        return lessInCodeUnits(entries[a].key + u"|" + entries[a].line,
+                               entries[b].key + u"|" + entries[b].line);
     });
 
     std::vector<IndexEntry> sorted = entries;
@@ -176,8 +187,8 @@ std::vector<std::string> indexPageLines(const std::vector<std::string>& entries)
     std::vector<std::string> lines = testing::pageFileLines("<title>demo.guide INDEX</title>", entries);
     const auto startMarker = std::find(lines.begin(), lines.end(), "<!-- Start actual data -->");
     lines.insert(startMarker,
-        { "Generated and sorted alphabetically by Tessarine for all buttons detected.",
-            "Note: May display unpredicted results, due to some guides not following standards." });
+                 { "Generated and sorted alphabetically by Tessarine for all buttons detected.",
+                   "Note: May display unpredicted results, due to some guides not following standards." });
     return lines;
 }
 
@@ -200,28 +211,38 @@ TEST(IndexPage, IsBuiltSortedFromTheButtonLines)
 {
     PageSetFixture fixture;
     // Left from an earlier run: the page is replaced, an old work file removed.
-    testing::writeBytes(fixture.folder() / "guide_index.temp", "old work file\r\n<!-- Start actual data -->\r\n");
+    testing::writeBytes(fixture.folder() / "guide_index.temp",
+                        "old work file\r\n<!-- Start actual data -->\r\n");
     testing::writeBytes(fixture.folder() / "guide_index.html", "old index");
 
     buildIndex(fixture,
-        {
-            kStart + "0003.html'\" value=\"Zebra\">",
-            kStart + "0002.html'\" value=\"apple\">",
-            "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('x');\">",
-            kStart + "0004.html#7'\" value=\"Main&nbsp;Menu\">",
-            kStart + "0001.html'\" value=\"&nbsp;Intro&nbsp;\">",
-            kStart + "0005.html'\" value=\"Introduction\">",
-            kStart + "0006.html'\" value=\"a|b\">",
-        });
+               {
+                   kStart + "0003.html'\" value=\"Zebra\">",
+                   kStart + "0002.html'\" value=\"apple\">",
+                   "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('x');\">",
+                   kStart + "0004.html#7'\" value=\"Main&nbsp;Menu\">",
+                   kStart + "0001.html'\" value=\"&nbsp;Intro&nbsp;\">",
+                   kStart + "0005.html'\" value=\"Introduction\">",
+                   kStart + "0006.html'\" value=\"a|b\">",
+               });
 
-    EXPECT_EQ(testing::readBytes(fixture.folder() / "guide_index.html"),
+    EXPECT_EQ(
+        testing::readBytes(fixture.folder() / "guide_index.html"),
         indexPageBytes({
-            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0005.html'\"value=\"Introduction\">",
-            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0001.html'\"value=\"Intro \">",
-            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0004.html#7'\"value=\"Main Menu\">",
-            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0003.html'\"value=\"Zebra\">",
-            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0002.html'\"value=\"apple\">",
-            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0006.html'\"value=\"a|b\">",
+            "<input "
+            "class=\"button2\"type=\"button\"onclick=\"window.location.href='0005.html'\"value="
+            "\"Introduction\">",
+            "<input "
+            "class=\"button2\"type=\"button\"onclick=\"window.location.href='0001.html'\"value=\"Intro \">",
+            "<input "
+            "class=\"button2\"type=\"button\"onclick=\"window.location.href='0004.html#7'\"value=\"Main "
+            "Menu\">",
+            "<input "
+            "class=\"button2\"type=\"button\"onclick=\"window.location.href='0003.html'\"value=\"Zebra\">",
+            "<input "
+            "class=\"button2\"type=\"button\"onclick=\"window.location.href='0002.html'\"value=\"apple\">",
+            "<input "
+            "class=\"button2\"type=\"button\"onclick=\"window.location.href='0006.html'\"value=\"a|b\">",
         }));
     EXPECT_FALSE(fs::exists(fixture.folder() / "guide_index.temp"));
     ASSERT_EQ(fixture.guide.IndexEntryList.size(), 6u);
@@ -265,8 +286,10 @@ TEST(IndexPage, ButtonsBeyondTheCapacityAreLeftOutWithOneWarning)
     EXPECT_EQ(fixture.guide.IndexEntryList.size(), slots);
     const auto page = testing::fileLines(fixture.folder() / "guide_index.html");
     const std::vector<std::string> emptyPage = indexPageLines({});
-    const auto headLines = static_cast<std::size_t>(
-        std::find(emptyPage.begin(), emptyPage.end(), "<!-- Start actual data -->") - emptyPage.begin()) + 1;
+    const auto headLines
+        = static_cast<std::size_t>(std::find(emptyPage.begin(), emptyPage.end(), "<!-- Start actual data -->")
+                                   - emptyPage.begin())
+        + 1;
     EXPECT_EQ(page.size(), emptyPage.size() + slots);
     EXPECT_EQ(page[headLines], "<input value=\"b\">");
     ASSERT_EQ(fixture.guide.warningList.count(), 1);
@@ -283,7 +306,8 @@ TEST(IndexPage, TheHeadReadsBackAsLinesSplitAtLineEnds)
 
     std::vector<std::string> expected = indexPageLines(
         { "value=\"Q\".guide INDEX</title>",
-            "<input class=\"button2\"type=\"button\"onclick=\"window.location.href='0001.html'\"value=\"R\">" });
+          "<input "
+          "class=\"button2\"type=\"button\"onclick=\"window.location.href='0001.html'\"value=\"R\">" });
     const auto title = std::find(expected.begin(), expected.end(), "<title>demo.guide INDEX</title>");
     ASSERT_NE(title, expected.end());
     *title = "value=\"Q\".guide INDEX</title>";

@@ -43,16 +43,20 @@ TEST_P(InlineCommandTest, ReadsTheCommandAsAReaderOfTheGuide)
     EXPECT_EQ(line.substr(command->end), Text(GetParam().after));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InlineCommandTest,
-    ::testing::Values(ReadCase { "link", u"@{\"Go\" link Intro} on", u"button|Go|link|Intro", u" on" },
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InlineCommandTest,
+    ::testing::Values(
+        ReadCase { "link", u"@{\"Go\" link Intro} on", u"button|Go|link|Intro", u" on" },
         ReadCase { "actionRightAfterTheLabel", u"@{\"About\"link about}", u"button|About|link|about", u"" },
         ReadCase { "paddedLabel", u"@{\"One\"                 link about}", u"button|One|link|about", u"" },
         ReadCase { "emptyLabel", u"@{\"\" LINK \"about\"}", u"button||link|[about]", u"" },
         ReadCase { "blankAfterTheBrace", u"@{ \"x\" link Node}", u"button|x|link|Node", u"" },
         ReadCase { "tabs", u"@{\"x\"\tlink\tNode\t12}", u"button|x|link|Node,12", u"" },
-        ReadCase { "quotedTargetAndLine", u"@{\"a\" link \"My Node\" 12}", u"button|a|link|[My Node],12", u"" },
+        ReadCase { "quotedTargetAndLine", u"@{\"a\" link \"My Node\" 12}", u"button|a|link|[My Node],12",
+                   u"" },
         ReadCase { "braceInTheLabel", u"@{\"a}b\" link x} c", u"button|a}b|link|x", u" c" },
-        ReadCase { "quoteLeftOpenRunsToTheBrace", u"@{\"Go\" link \"My Node} x", u"button|Go|link|[My Node]", u" x" },
+        ReadCase { "quoteLeftOpenRunsToTheBrace", u"@{\"Go\" link \"My Node} x", u"button|Go|link|[My Node]",
+                   u" x" },
         ReadCase { "buttonWithoutBrace", u"see @{\"Next\" Link", u"-", u"" },
         ReadCase { "attribute", u"@{fg  Shine}x", u"attribute|fg|Shine", u"x" },
         ReadCase { "macroCallWithArguments", u"@{m \"a b\" c}", u"attribute|m|[a b],c", u"" },

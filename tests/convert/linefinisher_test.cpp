@@ -1,13 +1,11 @@
 #include "base/cp1252.h"
+#include "convert/guidestate.h"
 #include "convert/linefinisher.h"
 #include "convert/pageformat.h"
-#include "convert/guidestate.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,7 +76,8 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
         EXPECT_EQ(names, (std::vector<Text> { u"page0", u"page1", u"page2", u"last" }));
     }
     for (int page = 0; page < 3; ++page) {
-        const std::vector<std::string> lines = bodyLines(testing::readBytes(folder.path() / ("page" + std::to_string(page))));
+        const std::vector<std::string> lines
+            = bodyLines(testing::readBytes(folder.path() / ("page" + std::to_string(page))));
         ASSERT_EQ(lines.size(), 120U);
         for (int line = 0; line < 120; ++line)
             EXPECT_EQ(lines[line], std::to_string(page) + "/" + std::to_string(line) + longLine);
@@ -95,7 +94,8 @@ TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
     std::vector<WrittenPage> written;
     {
         LineFinisher pages;
-        pages.openPage(folder.path() / "0001.html", u"<title>" + Text(page::ButtonMarker) + u" in a title</title>");
+        pages.openPage(folder.path() / "0001.html",
+                       u"<title>" + Text(page::ButtonMarker) + u" in a title</title>");
         Text line = u"a \u20AC\u4E00 " + Text(page::ButtonMarker) + u" b\nc";
         pages.finishLine(line);
         pages.writeBytesLine("plain");
@@ -116,8 +116,9 @@ TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
     ASSERT_EQ(written.size(), 3u);
     EXPECT_TRUE(written[0].buttonLinesKept);
     EXPECT_EQ(written[0].size, testing::readBytes(folder.path() / "0001.html").size());
-    EXPECT_EQ(written[0].buttonLines, "<title>" + marker + " in a title</title>\r\n" + "a \x80? " + marker + " b\nc\r\n"
-            + "\xA4\xA4 " + marker + "\r\n");
+    EXPECT_EQ(written[0].buttonLines,
+              "<title>" + marker + " in a title</title>\r\n" + "a \x80? " + marker + " b\nc\r\n" + "\xA4\xA4 "
+                  + marker + "\r\n");
     EXPECT_TRUE(written[1].buttonLinesKept);
     EXPECT_EQ(written[1].buttonLines, "");
     EXPECT_FALSE(written[2].buttonLinesKept) << "lines written as read are not looked into";
@@ -125,8 +126,8 @@ TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
     for (const std::size_t page : { 0, 1 }) {
         const int descriptor = written[page].file.release();
         ASSERT_GE(descriptor, 0) << page;
-        struct stat open {};
-        struct stat named {};
+        struct stat open { };
+        struct stat named { };
         EXPECT_EQ(::fstat(descriptor, &open), 0);
         EXPECT_EQ(::stat((folder.path() / ("000" + std::to_string(page + 1) + ".html")).c_str(), &named), 0);
         EXPECT_EQ(open.st_ino, named.st_ino);

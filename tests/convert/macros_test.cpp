@@ -17,13 +17,13 @@ TEST(Macros, RowsOfAnEarlierGuideApplyToLaterGuidesOfTheSameRun)
 {
     testing::ConversionFixture fixture;
     fixture.convert(fixture.writeGuide("first.guide",
-        "@database first\n@macro note @{b}\n@node main \"M\"\n"
-        "@{note}x\n@endnode\n"));
+                                       "@database first\n@macro note @{b}\n@node main \"M\"\n"
+                                       "@{note}x\n@endnode\n"));
     EXPECT_EQ(firstBody(fixture), std::vector<std::string> { "<b>x" });
     EXPECT_EQ(fixture.program.tagTable.TagCount(), 32);
 
-    fixture.convert(fixture.writeGuide(
-        "second.guide", "@database second\n@node main \"M\"\n@{note}y @{NOTE}z\n@endnode\n"));
+    fixture.convert(fixture.writeGuide("second.guide",
+                                       "@database second\n@node main \"M\"\n@{note}y @{NOTE}z\n@endnode\n"));
     EXPECT_EQ(firstBody(fixture), std::vector<std::string> { "y z" });
     EXPECT_TRUE(fixture.guide.warningList.empty());
 }
@@ -32,8 +32,8 @@ TEST(Macros, ConvertingAGuideTwiceAddsItsMacroRowsTwice)
 {
     testing::ConversionFixture fixture;
     const Text guide = fixture.writeGuide("three.guide",
-        "@database three\n@macro alpha x\n@macro beta\n@MACRO gamma y z\n"
-        "@node main \"M\"\n@{alpha}@{beta}@{gamma}@{alpha x}\n@endnode\n");
+                                          "@database three\n@macro alpha x\n@macro beta\n@MACRO gamma y z\n"
+                                          "@node main \"M\"\n@{alpha}@{beta}@{gamma}@{alpha x}\n@endnode\n");
     fixture.convert(guide);
     fixture.convert(guide);
     EXPECT_EQ(fixture.program.tagTable.TagCount(), 37);
@@ -47,10 +47,11 @@ TEST(Macros, MacrosTakeEffectOnlyOnPagesAfterTheirLine)
 {
     testing::ConversionFixture fixture;
     fixture.convert(fixture.writeGuide("late.guide",
-        "@node one \"1\"\n@{late}a\n@endnode\n@macro late\n"
-        "@node two \"2\"\n@{late}b\n@endnode\n"));
+                                       "@node one \"1\"\n@{late}a\n@endnode\n@macro late\n"
+                                       "@node two \"2\"\n@{late}b\n@endnode\n"));
     EXPECT_EQ(firstBody(fixture), std::vector<std::string> { "a" });
-    EXPECT_EQ(fixture.guide.warningList.entries(), std::vector<Text> { u"Unknown command: '@{late}' in file: 0001.html" });
+    EXPECT_EQ(fixture.guide.warningList.entries(),
+              std::vector<Text> { u"Unknown command: '@{late}' in file: 0001.html" });
     EXPECT_EQ(testing::bodyLines(fixture.pageLines("0002.html")), std::vector<std::string> { "b" });
 }
 
@@ -67,11 +68,13 @@ TEST(Macros, AFullTableRefusesFurtherMacrosWithOneWarningAndTheRunGoesOn)
     EXPECT_EQ(firstBody(fixture), std::vector<std::string> { "ab" });
     const auto& warnings = fixture.guide.warningList.entries();
     EXPECT_EQ(
-        std::count(warnings.begin(), warnings.end(),
+        std::count(
+            warnings.begin(), warnings.end(),
             u"Tessarine reached a limit: the tag table holds 1001 rows; later macros are not registered"),
         1);
     // The macro the table refused is an unknown command.
-    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), u"Unknown command: '@{m970}' in file: 0001.html"), 1);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), u"Unknown command: '@{m970}' in file: 0001.html"),
+              1);
 }
 
 } // namespace
@@ -83,13 +86,17 @@ namespace {
 TEST(Macros, ArgumentsFillTheirPlacesAndTheResultReadsLikeTheLine)
 {
     testing::ConversionFixture fixture;
-    fixture.convert(fixture.writeGuide("args.guide",
+    fixture.convert(fixture.writeGuide(
+        "args.guide",
         "@database args\n@macro pair \"@{b}$1@{ub} and $2 ($3)\"\n@macro go @{\"$1\" link $2}\n"
         "@node main \"M\"\n@{pair \"one two\" three} @{PAIR x}\n@{go Next other}\n@endnode\n"
         "@node other \"O\"\n.\n@endnode\n"));
-    EXPECT_EQ(firstBody(fixture),
-        (std::vector<std::string> { "<b>one two</b> and three () <b>x</b> and  ()",
-            "<!-- \xA4" "b\xA4 --><input class=\"button2\" type=\"button\" onclick=\"window.location.href='0002.html'\" "
+    EXPECT_EQ(
+        firstBody(fixture),
+        (std::vector<std::string> {
+            "<b>one two</b> and three () <b>x</b> and  ()",
+            "<!-- \xA4"
+            "b\xA4 --><input class=\"button2\" type=\"button\" onclick=\"window.location.href='0002.html'\" "
             "value=\"Next\">" }));
     EXPECT_TRUE(fixture.guide.warningList.empty());
 }

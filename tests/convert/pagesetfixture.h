@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/conversionrun.h"
 #include "base/cp1252.h"
+#include "convert/conversionrun.h"
 #include "convert/resolution.h"
 #include "testsupport.h"
 
@@ -19,8 +19,8 @@ inline const std::string kButtonMarker = "<!-- \xA4"
 // A finished button as the link conversion writes it.
 inline std::string button(const std::string& target, const std::string& label)
 {
-    return kButtonMarker + "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='" + target
-        + "'\" value=\"" + label + "\">";
+    return kButtonMarker + "<input class=\"button2\" type=\"button\" onclick=\"window.location.href='"
+        + target + "'\" value=\"" + label + "\">";
 }
 
 // A PageSet folder written page by page, without a guide, with the state that the resolution pass

@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace tessarine::convert {
@@ -74,7 +73,7 @@ struct StagedFixture : ConversionFixture {
     {
         program.GuidePath = guidePath;
         program.pathFromCommandLine = true;
-        RunContext run{program, guide, stopping, unpacker};
+        RunContext run { program, guide, stopping, unpacker };
         run.stagePageSet = true;
         return ConvertGuide(run).outcome;
     }
@@ -86,7 +85,7 @@ struct StopCase {
     bool stopAtFirstPassEnd;
 };
 
-class StoppedConversion : public ::testing::TestWithParam<StopCase> {};
+class StoppedConversion : public ::testing::TestWithParam<StopCase> { };
 
 TEST_P(StoppedConversion, LeavesTheLastPageSetAsItWas)
 {
@@ -107,10 +106,12 @@ TEST_P(StoppedConversion, LeavesTheLastPageSetAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoppedConversion,
-                         ::testing::Values(StopCase{"duringTheMainPass", 1, false},
-                                           StopCase{"afterTheMainPass", 5, false},
-                                           StopCase{"beforeTheResolutionPass", 0, true}),
-                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(StopCase { "duringTheMainPass", 1, false },
+                                           StopCase { "afterTheMainPass", 5, false },
+                                           StopCase { "beforeTheResolutionPass", 0, true }),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(StagedConversion, ReplacesThePagesAsAConversionInPlaceWouldAndKeepsOtherFiles)
 {
@@ -172,7 +173,8 @@ TEST(StagedConversion, PageSetFolderThatIsALinkIsWrittenThroughTheLink)
     const fs::path elsewhere = fixture.root.path() / "elsewhere";
     fs::create_directories(elsewhere);
     fs::create_directory_symlink(elsewhere, toPath(fixture.program.ProgramFolder) / "demo_HTML");
-    EXPECT_EQ(fixture.convertStaged(fixture.writeGuide("demo.guide", guideOf(2, "New"))), RunOutcome::Converted);
+    EXPECT_EQ(fixture.convertStaged(fixture.writeGuide("demo.guide", guideOf(2, "New"))),
+              RunOutcome::Converted);
     EXPECT_TRUE(fs::is_symlink(toPath(fixture.program.ProgramFolder) / "demo_HTML"));
     EXPECT_TRUE(fs::exists(elsewhere / "0002.html"));
 }

@@ -1,13 +1,11 @@
-#include "convert/pagesetstamp.h"
-
 #include "convert/guidestate.h"
+#include "convert/pagesetstamp.h"
 #include "testsupport.h"
-
-#include <gtest/gtest.h>
 
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace tessarine::convert {
 namespace {
@@ -29,7 +27,7 @@ struct FolderChoiceCase {
     const char* expected;
 };
 
-class PageSetFolderChoiceTest : public ::testing::TestWithParam<FolderChoiceCase> {};
+class PageSetFolderChoiceTest : public ::testing::TestWithParam<FolderChoiceCase> { };
 
 TEST_P(PageSetFolderChoiceTest, GivesEachGuideAFolderNoOtherGuideClaims)
 {
@@ -38,17 +36,18 @@ TEST_P(PageSetFolderChoiceTest, GivesEachGuideAFolderNoOtherGuideClaims)
     const auto guideOf = [&](const std::string& letter) {
         return fromPath(fixture.root.path() / "guides" / letter / "Main.guide");
     };
-    const auto place = [&](const Text& base, const std::vector<std::pair<std::string, std::string>>& folders) {
-        for (const auto& [folder, owner] : folders) {
-            const Text path = base + fromUtf8(folder);
-            fs::create_directories(toPath(path));
-            if (!owner.empty()) {
-                PageSetStamp stamp;
-                stamp.source.path = guideOf(owner);
-                ASSERT_TRUE(writePageSetStamp(path, stamp));
-            }
-        }
-    };
+    const auto place
+        = [&](const Text& base, const std::vector<std::pair<std::string, std::string>>& folders) {
+              for (const auto& [folder, owner] : folders) {
+                  const Text path = base + fromUtf8(folder);
+                  fs::create_directories(toPath(path));
+                  if (!owner.empty()) {
+                      PageSetStamp stamp;
+                      stamp.source.path = guideOf(owner);
+                      ASSERT_TRUE(writePageSetStamp(path, stamp));
+                  }
+              }
+          };
     place(fixture.program.ProgramFolder, GetParam().programFolders);
     place(fixture.program.WorkFolder, GetParam().workFolders);
 
@@ -58,17 +57,22 @@ TEST_P(PageSetFolderChoiceTest, GivesEachGuideAFolderNoOtherGuideClaims)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageSetFolderChoiceTest,
     ::testing::Values(
-        FolderChoiceCase{"nothing there yet", {}, {}, 0, "Main_HTML"},
-        FolderChoiceCase{"its own earlier pages", {{"Main_HTML", "a"}}, {}, 0, "Main_HTML"},
-        FolderChoiceCase{"pages of unknown origin", {{"Main_HTML", ""}}, {}, 0, "Main_HTML"},
-        FolderChoiceCase{"another guide of that name", {{"Main_HTML", "b"}}, {}, 0, "Main_HTML_2"},
-        FolderChoiceCase{"its own suffixed folder", {{"Main_HTML", "b"}, {"Main_HTML_2", "a"}}, {}, 0,
-                         "Main_HTML_2"},
-        FolderChoiceCase{"two others before it", {{"Main_HTML", "b"}, {"Main_HTML_2", "c"}}, {}, 0,
-                         "Main_HTML_3"},
+        FolderChoiceCase { "nothing there yet", {}, {}, 0, "Main_HTML" },
+        FolderChoiceCase { "its own earlier pages", { { "Main_HTML", "a" } }, {}, 0, "Main_HTML" },
+        FolderChoiceCase { "pages of unknown origin", { { "Main_HTML", "" } }, {}, 0, "Main_HTML" },
+        FolderChoiceCase { "another guide of that name", { { "Main_HTML", "b" } }, {}, 0, "Main_HTML_2" },
+        FolderChoiceCase { "its own suffixed folder",
+                           { { "Main_HTML", "b" }, { "Main_HTML_2", "a" } },
+                           {},
+                           0,
+                           "Main_HTML_2" },
+        FolderChoiceCase {
+            "two others before it", { { "Main_HTML", "b" }, { "Main_HTML_2", "c" } }, {}, 0, "Main_HTML_3" },
         // Every run clears old pages next to the program, wherever it writes its own.
-        FolderChoiceCase{"another's pages beside the program", {{"Main_HTML", "b"}}, {}, 1, "Main_HTML_2"},
-        FolderChoiceCase{"another's pages in the work folder", {}, {{"Main_HTML", "b"}}, 1, "Main_HTML_2"}),
+        FolderChoiceCase {
+            "another's pages beside the program", { { "Main_HTML", "b" } }, {}, 1, "Main_HTML_2" },
+        FolderChoiceCase {
+            "another's pages in the work folder", {}, { { "Main_HTML", "b" } }, 1, "Main_HTML_2" }),
     [](const auto& info) {
         std::string name = info.param.name;
         std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
@@ -101,15 +105,17 @@ TEST(PageSetStamp, SameNamedGuidesFromTwoFoldersKeepTheirOwnPages)
 TEST(PageSetStamp, AFinishedRunCanBeShownAgainAsItLeftTheTables)
 {
     ConversionFixture fixture;
-    const Text path = fixture.writeGuide(
-        "demo.guide", "@database g\n@node main \"Main\"\nSee @{\"x\" link nowhere}\n@endnode\n@node two\nWorld\n@endnode\n");
+    const Text path = fixture.writeGuide("demo.guide",
+                                         "@database g\n@node main \"Main\"\nSee @{\"x\" link "
+                                         "nowhere}\n@endnode\n@node two\nWorld\n@endnode\n");
     ASSERT_EQ(fixture.convert(path), RunOutcome::Converted);
     const std::optional<PageSetStamp> stamp = readPageSetStamp(fixture.guide.pageSetFolder);
     ASSERT_TRUE(stamp.has_value());
     EXPECT_TRUE(isStampCurrent(*stamp, fixture.program, path));
 
     GuideState restored;
-    ASSERT_TRUE(restoreGuideState(*stamp, restored, fixture.guide.PageSetFolderName, fixture.guide.pageSetFolder));
+    ASSERT_TRUE(
+        restoreGuideState(*stamp, restored, fixture.guide.PageSetFolderName, fixture.guide.pageSetFolder));
     EXPECT_EQ(restored.PageCount, fixture.guide.PageCount);
     EXPECT_EQ(restored.FirstPageName, fixture.guide.FirstPageName);
     EXPECT_EQ(restored.pageSetFolder, fixture.guide.pageSetFolder);
@@ -129,7 +135,7 @@ struct StaleCase {
     std::function<void(ConversionFixture&, const Text& guide, PageSetStamp& stamp)> change;
 };
 
-class StaleStampTest : public ::testing::TestWithParam<StaleCase> {};
+class StaleStampTest : public ::testing::TestWithParam<StaleCase> { };
 
 TEST_P(StaleStampTest, IsNotTakenForCurrent)
 {
@@ -145,23 +151,26 @@ TEST_P(StaleStampTest, IsNotTakenForCurrent)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StaleStampTest,
     ::testing::Values(
-        StaleCase{"GuideGrew",
-                  [](ConversionFixture&, const Text& guide, PageSetStamp&) {
-                      testing::writeBytes(toPath(guide), std::string(kTwoNodes) + "more\n");
-                  }},
-        StaleCase{"GuideRewrittenSameSize",
-                  [](ConversionFixture&, const Text& guide, PageSetStamp&) {
-                      const fs::path file = toPath(guide);
-                      std::string bytes = testing::readBytes(file);
-                      bytes[bytes.find("Hello")] = 'J';
-                      testing::writeBytes(file, bytes);
-                      fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
-                  }},
-        StaleCase{"GuideGone", [](ConversionFixture&, const Text& guide, PageSetStamp&) { fs::remove(toPath(guide)); }},
-        StaleCase{"OtherConverter", [](ConversionFixture&, const Text&, PageSetStamp& s) { s.converter += u"x"; }},
-        StaleCase{"OtherBadCharsSetting",
-                  [](ConversionFixture& f, const Text&, PageSetStamp&) { f.program.RemoveBadChars = 1; }},
-        StaleCase{"RunNotFinished", [](ConversionFixture&, const Text&, PageSetStamp& s) { s.complete = false; }}),
+        StaleCase { "GuideGrew",
+                    [](ConversionFixture&, const Text& guide, PageSetStamp&) {
+                        testing::writeBytes(toPath(guide), std::string(kTwoNodes) + "more\n");
+                    } },
+        StaleCase { "GuideRewrittenSameSize",
+                    [](ConversionFixture&, const Text& guide, PageSetStamp&) {
+                        const fs::path file = toPath(guide);
+                        std::string bytes = testing::readBytes(file);
+                        bytes[bytes.find("Hello")] = 'J';
+                        testing::writeBytes(file, bytes);
+                        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+                    } },
+        StaleCase { "GuideGone",
+                    [](ConversionFixture&, const Text& guide, PageSetStamp&) { fs::remove(toPath(guide)); } },
+        StaleCase { "OtherConverter",
+                    [](ConversionFixture&, const Text&, PageSetStamp& s) { s.converter += u"x"; } },
+        StaleCase { "OtherBadCharsSetting",
+                    [](ConversionFixture& f, const Text&, PageSetStamp&) { f.program.RemoveBadChars = 1; } },
+        StaleCase { "RunNotFinished",
+                    [](ConversionFixture&, const Text&, PageSetStamp& s) { s.complete = false; } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageSetStamp, TextsWithLineBreaksAndBackslashesReadBackWhole)
@@ -174,9 +183,9 @@ TEST(PageSetStamp, TextsWithLineBreaksAndBackslashesReadBackWhole)
     stamp.complete = true;
     stamp.PageCount = 2;
     stamp.FirstPageName = u"0002.html";
-    stamp.nodeRows = {u"a|b|0001.html", u"main|0002.html"};
-    stamp.warnings = {u"first\\n warning\r\n", u"caf\u00e9 \u20ac"};
-    stamp.GuideInfoList = {u"@author Me"};
+    stamp.nodeRows = { u"a|b|0001.html", u"main|0002.html" };
+    stamp.warnings = { u"first\\n warning\r\n", u"caf\u00e9 \u20ac" };
+    stamp.GuideInfoList = { u"@author Me" };
     ASSERT_TRUE(writePageSetStamp(root.text(), stamp));
 
     const std::optional<PageSetStamp> back = readPageSetStamp(root.text());

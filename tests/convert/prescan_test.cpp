@@ -2,7 +2,6 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <random>
 
@@ -15,7 +14,7 @@ struct KeyCase {
     const char16_t* key;
 };
 
-class NodeKeyTest : public ::testing::TestWithParam<KeyCase> {};
+class NodeKeyTest : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(NodeKeyTest, DerivesTheKeyFromTheNodeLine)
 {
@@ -24,24 +23,24 @@ TEST_P(NodeKeyTest, DerivesTheKeyFromTheNodeLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NodeKeyTest,
-    ::testing::Values(KeyCase{"unquotedNameWithQuotedTitle", u"@node Main \"Main page\"", u"main"},
-                      KeyCase{"quotedName", u"@node \"Main Menu\"", u"mainmenu"},
-                      KeyCase{"unquoted", u"@node intro", u"intro"},
-                      KeyCase{"apostrophe", u"@node \"Bob's\"", u"bob\u00B4s"},
-                      KeyCase{"backslash", u"@node \"dir\\node\"", u"node"},
-                      KeyCase{"twoBackslashes", u"@node \"a\\b\\c\"", u"b"},
-                      KeyCase{"twoBlanks", u"@node  main", u""},
-                      KeyCase{"tab", u"@node\tmain", u""},
-                      KeyCase{"upperCase", u"@NODE INTRO \"Intro\"", u"intro"},
-                      KeyCase{"nameRunsToTheEnd", u"@node Two Words", u"two"},
-                      KeyCase{"bare", u"@node", u""}),
+    ::testing::Values(KeyCase { "unquotedNameWithQuotedTitle", u"@node Main \"Main page\"", u"main" },
+                      KeyCase { "quotedName", u"@node \"Main Menu\"", u"mainmenu" },
+                      KeyCase { "unquoted", u"@node intro", u"intro" },
+                      KeyCase { "apostrophe", u"@node \"Bob's\"", u"bob\u00B4s" },
+                      KeyCase { "backslash", u"@node \"dir\\node\"", u"node" },
+                      KeyCase { "twoBackslashes", u"@node \"a\\b\\c\"", u"b" },
+                      KeyCase { "twoBlanks", u"@node  main", u"" }, KeyCase { "tab", u"@node\tmain", u"" },
+                      KeyCase { "upperCase", u"@NODE INTRO \"Intro\"", u"intro" },
+                      KeyCase { "nameRunsToTheEnd", u"@node Two Words", u"two" },
+                      KeyCase { "bare", u"@node", u"" }),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(Prescan, NumbersEveryNodeLineFromRowOne)
 {
     testing::ConversionFixture fixture;
-    fixture.convert(fixture.writeGuide("g.guide", "@database g\n@node main \"M\"\nx\n@endnode\n"
-                                                  "@NODE Second\ny\n@endnode\n@node \"Bob's\"\n"));
+    fixture.convert(fixture.writeGuide("g.guide",
+                                       "@database g\n@node main \"M\"\nx\n@endnode\n"
+                                       "@NODE Second\ny\n@endnode\n@node \"Bob's\"\n"));
     const NodeTable& table = fixture.guide.nodeTable;
     ASSERT_EQ(table.NodeCount(), 3);
     EXPECT_EQ(table.row(0), u"");
@@ -56,8 +55,8 @@ TEST(Prescan, HalvesSplitAtALineStartGiveTheKeysOfTheWhole)
 {
     std::mt19937 random(5);
     const std::vector<std::string> pieces
-        = { "@node a", "@NODE \"b c\"", "@node d }", "text", "@endnode", "x@node e", "\n", "\r", "\r\n", "\r\n",
-              std::string("\0", 1) };
+        = { "@node a", "@NODE \"b c\"", "@node d }",         "text", "@endnode", "x@node e", "\n", "\r",
+            "\r\n",    "\r\n",          std::string("\0", 1) };
     testing::TemporaryFolder folder;
     const auto path = folder.path() / "split.guide";
     for (int round = 0; round < 6; ++round) {
@@ -82,7 +81,8 @@ TEST(Prescan, HalvesSplitAtALineStartGiveTheKeysOfTheWhole)
             const std::uint64_t split = nextLineStart(path, offset);
             if (split == UINT64_MAX)
                 continue;
-            ASSERT_TRUE(split >= offset && split < bytes.size() && lineStart[split]) << round << ' ' << offset;
+            ASSERT_TRUE(split >= offset && split < bytes.size() && lineStart[split])
+                << round << ' ' << offset;
             auto halves = nodeKeysOfLines(path, 0, split);
             const auto second = nodeKeysOfLines(path, split, UINT64_MAX);
             halves.insert(halves.end(), second.begin(), second.end());

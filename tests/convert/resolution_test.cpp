@@ -1,14 +1,11 @@
-#include "convert/resolution.h"
-
 #include "base/cp1252.h"
-#include "pagesetfixture.h"
+#include "convert/resolution.h"
 #include "convert/warnings.h"
-
-#include <gtest/gtest.h>
+#include "pagesetfixture.h"
 
 #include <csignal>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +50,7 @@ std::vector<std::string> anchoredPage(const std::vector<std::string>& body, cons
 
 ino_t inodeOf(const fs::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     ::stat(path.c_str(), &info);
     return info.st_ino;
 }
@@ -75,7 +72,7 @@ struct AnchorCase {
     std::vector<int> anchors;
 };
 
-class AnchorTest : public ::testing::TestWithParam<AnchorCase> {};
+class AnchorTest : public ::testing::TestWithParam<AnchorCase> { };
 
 TEST_P(AnchorTest, PutsOneAnchorLineBeforeEachNamedBodyLine)
 {
@@ -103,11 +100,13 @@ TEST_P(AnchorTest, PutsOneAnchorLineBeforeEachNamedBodyLine)
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnchorTest,
     ::testing::Values(
-        AnchorCase { "twoToLine12AndOneTo40", { "0003.html|40", "0003.html|12", "0003.html|12" }, { 12, 40 } },
+        AnchorCase {
+            "twoToLine12AndOneTo40", { "0003.html|40", "0003.html|12", "0003.html|12" }, { 12, 40 } },
         AnchorCase { "firstBodyLine", { "0003.html|1" }, { 1 } },
         AnchorCase { "lineAfterTheLastBodyLine", { "0003.html|46" }, { 46 } },
         AnchorCase { "beyondTheEndMarker", { "0003.html|47", "0003.html|900" }, {} },
-        AnchorCase { "everyLineOnce", { "0003.html|2", "0003.html|3", "0003.html|3", "0003.html|4" }, { 2, 3, 4 } },
+        AnchorCase {
+            "everyLineOnce", { "0003.html|2", "0003.html|3", "0003.html|3", "0003.html|4" }, { 2, 3, 4 } },
         // Links never record such rows; they must not hide the anchors after them.
         AnchorCase { "rowBelowOneIsPassed", { "0003.html|0", "0003.html|-4", "0003.html|5" }, { 5 } }),
     [](const ::testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
@@ -152,7 +151,7 @@ struct PieceCase {
     std::vector<std::string> unreadableTargets;
 };
 
-class ButtonPieceTest : public ::testing::TestWithParam<PieceCase> {};
+class ButtonPieceTest : public ::testing::TestWithParam<PieceCase> { };
 
 TEST_P(ButtonPieceTest, ListsEachPieceAndTestsItsTarget)
 {
@@ -164,8 +163,8 @@ TEST_P(ButtonPieceTest, ListsEachPieceAndTestsItsTarget)
 
     std::vector<Text> expectedWarnings;
     for (const std::string& target : GetParam().unreadableTargets) {
-        expectedWarnings.push_back(u"Guide have linking problem/skewed in file: '" + fromUtf8(target) + u" Debug: "
-            + decodeCp1252(GetParam().bodyLine));
+        expectedWarnings.push_back(u"Guide have linking problem/skewed in file: '" + fromUtf8(target)
+                                   + u" Debug: " + decodeCp1252(GetParam().bodyLine));
     }
     EXPECT_EQ(fixture.guide.warningList.entries(), expectedWarnings);
     EXPECT_EQ(fixture.ui.messages.size(), GetParam().unreadableTargets.size());
@@ -178,33 +177,52 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonPieceTest,
     ::testing::Values(
         PieceCase { "threeButtonsInOneLine",
-            "See " + button("0002.html", "Two") + " or " + button("0012.html#4", "Gone") + button("0001.html", "Here"),
-            { kStart + "0002.html'\" value=\"Two\">", kStart + "0012.html#4'\" value=\"Gone\">",
-                kStart + "0001.html'\" value=\"Here\">" },
-            { "0012.html" } },
+                    "See " + button("0002.html", "Two") + " or " + button("0012.html#4", "Gone")
+                        + button("0001.html", "Here"),
+                    { kStart + "0002.html'\" value=\"Two\">", kStart + "0012.html#4'\" value=\"Gone\">",
+                      kStart + "0001.html'\" value=\"Here\">" },
+                    { "0012.html" } },
         PieceCase { "eachOfThreeTargetsIsTested",
-            button("0007.html", "A") + button("0008.html#2", "B") + button("0009.html", "C"),
-            { kStart + "0007.html'\" value=\"A\">", kStart + "0008.html#2'\" value=\"B\">",
-                kStart + "0009.html'\" value=\"C\">" },
-            { "0007.html", "0008.html", "0009.html" } },
+                    button("0007.html", "A") + button("0008.html#2", "B") + button("0009.html", "C"),
+                    { kStart + "0007.html'\" value=\"A\">", kStart + "0008.html#2'\" value=\"B\">",
+                      kStart + "0009.html'\" value=\"C\">" },
+                    { "0007.html", "0008.html", "0009.html" } },
         PieceCase { "twentyCharactersAreIgnored", kButtonMarker + "<input class=\"abcde\">", {}, {} },
-        PieceCase { "twentyOneCharactersAreListed", kButtonMarker + "<input class=\"abcdef\">",
-            { "<input class=\"abcdef\">" }, {} },
-        PieceCase { "pieceWithoutClosingBracketStaysWhole", kButtonMarker + "<input class=\"button2\" value=\"x",
-            { "<input class=\"button2\" value=\"x>" }, {} },
-        PieceCase { "emptyPieceBetweenTwoMarkers", kButtonMarker + kButtonMarker + "<input class=\"abcdef\">",
-            { "<input class=\"abcdef\">" }, {} },
+        PieceCase { "twentyOneCharactersAreListed",
+                    kButtonMarker + "<input class=\"abcdef\">",
+                    { "<input class=\"abcdef\">" },
+                    {} },
+        PieceCase { "pieceWithoutClosingBracketStaysWhole",
+                    kButtonMarker + "<input class=\"button2\" value=\"x",
+                    { "<input class=\"button2\" value=\"x>" },
+                    {} },
+        PieceCase { "emptyPieceBetweenTwoMarkers",
+                    kButtonMarker + kButtonMarker + "<input class=\"abcdef\">",
+                    { "<input class=\"abcdef\">" },
+                    {} },
         PieceCase { "alertButtonIsListedNotTested",
-            kButtonMarker + "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('x.html');\" value=\"Go\">",
-            { "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('x.html');\" value=\"Go\">" }, {} },
-        PieceCase { "targetWithoutHtmlIsNotTested", kButtonMarker + "<input onclick=\"window.location.href='nowhere'\">",
-            { "<input onclick=\"window.location.href='nowhere'\">" }, {} },
-        PieceCase { "targetRunsToTheEndWithoutAQuote", kButtonMarker + "<input onclick=\"window.location.href='0099.html>",
-            { "<input onclick=\"window.location.href='0099.html>" }, { "0099.html" } },
-        PieceCase { "targetOutsideTheFolderIsNotAPage", button("../demo_HTML/0002.html", "Up"),
-            { kStart + "../demo_HTML/0002.html'\" value=\"Up\">" }, { "../demo_HTML/0002.html" } },
-        PieceCase { "folderOfThatNameIsNotAPage", button("sub.html", "Sub"), { kStart + "sub.html'\" value=\"Sub\">" },
-            { "sub.html" } }),
+                    kButtonMarker
+                        + "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('x.html');\" "
+                          "value=\"Go\">",
+                    { "<input class=\"button2\" type=\"button\" onclick=\"javascript:alert('x.html');\" "
+                      "value=\"Go\">" },
+                    {} },
+        PieceCase { "targetWithoutHtmlIsNotTested",
+                    kButtonMarker + "<input onclick=\"window.location.href='nowhere'\">",
+                    { "<input onclick=\"window.location.href='nowhere'\">" },
+                    {} },
+        PieceCase { "targetRunsToTheEndWithoutAQuote",
+                    kButtonMarker + "<input onclick=\"window.location.href='0099.html>",
+                    { "<input onclick=\"window.location.href='0099.html>" },
+                    { "0099.html" } },
+        PieceCase { "targetOutsideTheFolderIsNotAPage",
+                    button("../demo_HTML/0002.html", "Up"),
+                    { kStart + "../demo_HTML/0002.html'\" value=\"Up\">" },
+                    { "../demo_HTML/0002.html" } },
+        PieceCase { "folderOfThatNameIsNotAPage",
+                    button("sub.html", "Sub"),
+                    { kStart + "sub.html'\" value=\"Sub\">" },
+                    { "sub.html" } }),
     [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
 
 TEST(ResolutionPass, AButtonToAMissingPageIsReportedAfterTheSortedWarningsAndStillListed)
@@ -220,9 +238,10 @@ TEST(ResolutionPass, AButtonToAMissingPageIsReportedAfterTheSortedWarningsAndSti
     const auto indexLines = fixture.runPass();
 
     EXPECT_EQ(fixture.guide.warningList.entries(),
-        (std::vector<Text> { u"a first-pass", u"b first-pass",
-            u"Guide have linking problem/skewed in file: '0012.html Debug: Go <!-- \u00A4b\u00A4 -->"
-                + fromUtf8(kStart) + u"0012.html'\" value=\"Far\"> now" }));
+              (std::vector<Text> {
+                  u"a first-pass", u"b first-pass",
+                  u"Guide have linking problem/skewed in file: '0012.html Debug: Go <!-- \u00A4b\u00A4 -->"
+                      + fromUtf8(kStart) + u"0012.html'\" value=\"Far\"> now" }));
     EXPECT_EQ(fixture.guide.sortedWarningCount, 2);
     ASSERT_EQ(fixture.ui.messages.size(), 1u);
     EXPECT_EQ(fixture.ui.messages[0].title, u"Warning!");
@@ -243,9 +262,10 @@ TEST(ResolutionPass, ManyPagesReportInPageOrder)
         const std::string line = button(missing, "P" + std::to_string(page));
         fixture.writePage(page, { line, "text" });
         if (page % 3 == 0)
-            fixture.addLineReference(fixture.pagePath(page).filename().string() + "|" + std::to_string(1 + page % 2));
-        expectedWarnings.push_back(u"Guide have linking problem/skewed in file: '" + fromUtf8(missing) + u" Debug: "
-            + decodeCp1252(line));
+            fixture.addLineReference(fixture.pagePath(page).filename().string() + "|"
+                                     + std::to_string(1 + page % 2));
+        expectedWarnings.push_back(u"Guide have linking problem/skewed in file: '" + fromUtf8(missing)
+                                   + u" Debug: " + decodeCp1252(line));
         expectedIndexLines.push_back(kStart + missing + "'\" value=\"P" + std::to_string(page) + "\">");
     }
 
@@ -254,7 +274,9 @@ TEST(ResolutionPass, ManyPagesReportInPageOrder)
     EXPECT_EQ(fixture.ui.messages.size(), std::size_t { kPages });
     for (int page = 3; page <= kPages; page += 3) {
         const std::string line = button(std::to_string(5000 + page) + ".html", "P" + std::to_string(page));
-        EXPECT_EQ(testing::fileLines(fixture.pagePath(page)), anchoredPage({ line, "text" }, { 1 + page % 2 })) << page;
+        EXPECT_EQ(testing::fileLines(fixture.pagePath(page)),
+                  anchoredPage({ line, "text" }, { 1 + page % 2 }))
+            << page;
     }
 }
 
@@ -295,7 +317,7 @@ TEST(ResolutionPass, PagesThatCannotBeReadAreLeftAloneAndThePassGoesOn)
 {
     PageSetFixture fixture;
     fixture.writePage(1, { button("0002.html", "Two") });
-    fs::create_directory(fixture.pagePath(2));  // there but unreadable
+    fs::create_directory(fixture.pagePath(2)); // there but unreadable
     fixture.writePage(4, { button("0001.html", "One") });
     // Page 3 was never written.
     for (const char* row : { "0002.html|1", "0003.html|1", "0004.html|1" })
@@ -415,7 +437,8 @@ TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
             { "plain", button("0002.html", "Two") + " and " + button("0009.html", "Gone"), "after" },
             { button("0001.html", "One") + "\rsplit " + button("0008.html", "Lost"), "x" },
             { filler, button("0003.html", "Big") + button("0007.html", "Far"), filler },
-            { std::string(std::size_t { 5 } << 20, 'h'), button("0004.html", "Huge"), button("0006.html", "Void") },
+            { std::string(std::size_t { 5 } << 20, 'h'), button("0004.html", "Huge"),
+              button("0006.html", "Void") },
             { "no buttons", "here" },
         };
         for (std::size_t i = 0; i < bodies.size(); ++i)
@@ -425,7 +448,8 @@ TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
         const std::size_t descriptorsBefore = openDescriptors();
         if (kept != Kept::Nothing) {
             for (std::int32_t page = 1; page <= fixture.guide.PageCount; ++page) {
-                WrittenPage& record = fixture.guide.pagesWritten.emplace_back(writtenPage(fixture.pagePath(page)));
+                WrittenPage& record
+                    = fixture.guide.pagesWritten.emplace_back(writtenPage(fixture.pagePath(page)));
                 if (kept == Kept::LinesAndFiles) {
                     const int descriptor = ::open(fixture.pagePath(page).c_str(), O_RDWR | O_CLOEXEC);
                     EXPECT_GE(descriptor, 0);

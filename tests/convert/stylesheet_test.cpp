@@ -1,9 +1,8 @@
 // The pages' stylesheet against the colours the pages write themselves: every text colour stays
 // readable on the colour behind it. Highlighted headings once came out white on a light page.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -40,7 +39,8 @@ std::map<std::string, Colours> rulesOf(const std::string& css)
     const std::regex color(R"((^|[;\s])color:\s*(#[0-9a-fA-F]{6}))");
     const std::regex background(R"(background:\s*(#[0-9a-fA-F]{6}))");
     const std::string withoutComments = std::regex_replace(css, std::regex(R"(/\*[\s\S]*?\*/)"), "");
-    for (auto it = std::sregex_iterator(withoutComments.begin(), withoutComments.end(), rule); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(withoutComments.begin(), withoutComments.end(), rule);
+         it != std::sregex_iterator(); ++it) {
         const std::string body = (*it)[2];
         Colours colours;
         std::smatch match;
@@ -69,7 +69,7 @@ TEST(Stylesheet, EveryColourOfThePagesIsReadable)
     ASSERT_FALSE(page.empty());
     // The text colours the pages write inline: highlights, the fill pen, links.
     for (const std::string& text : { rules.at("body").color, std::string("#ffffff"), std::string("#6688bb"),
-             rules.at("a").color, rules.at("a:visited").color })
+                                     rules.at("a").color, rules.at("a:visited").color })
         EXPECT_GE(contrast(text, page), 4.5) << text << " on " << page;
     for (const auto& [selector, colours] : rules) {
         if (selector.front() != '.' || colours.color.empty())

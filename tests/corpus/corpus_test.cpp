@@ -7,9 +7,8 @@
 #include "unpack/unpacklog.h"
 #endif
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <iostream>
 
 namespace tessarine::convert {
@@ -54,15 +53,16 @@ TEST(Corpus, EveryGuideConvertsToWellFormedPages)
         fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
         fixture.ui.messages.clear();
         const RunOutcome outcome = fixture.convert(fromPath(copy));
-        ASSERT_NE(outcome, RunOutcome::WriteFailed) << fixture.lastRun.failure->path << ": "
-                                                    << fixture.lastRun.failure->message;
+        ASSERT_NE(outcome, RunOutcome::WriteFailed)
+            << fixture.lastRun.failure->path << ": " << fixture.lastRun.failure->message;
         if (outcome != RunOutcome::Converted)
             continue;
 
         const fs::path folder = fixture.pageSetFolder();
         for (std::int32_t page = 1; page <= fixture.guide.PageCount; ++page) {
             const auto lines = testing::fileLines(folder / toUtf8(fourDigits(page) + u".html"));
-            const auto count = [&](const char* marker) { return std::count(lines.begin(), lines.end(), marker); };
+            const auto count
+                = [&](const char* marker) { return std::count(lines.begin(), lines.end(), marker); };
             EXPECT_EQ(count("<!-- Start actual data -->"), 1) << "page " << page;
             EXPECT_EQ(count("<!-- End actual data -->"), 1) << "page " << page;
             ASSERT_FALSE(lines.empty());

@@ -2,8 +2,8 @@
 // of one node body, each line converted by convertBodyLine against a small NodeTable and two macros
 // (one that calls itself). The fuzzer looks for crashes, sanitizer errors and lines that do not end
 // (use -timeout).
-#include "convert/bodyline.h"
 #include "base/cp1252.h"
+#include "convert/bodyline.h"
 #include "convert/macros.h"
 #include "convert/tables.h"
 #include "convert/tagtable.h"
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++data;
         --size;
     }
-    const BodyLineContext context { nodeTable, tagTable, macros, u"demo.guide", u"0009.html", removeBadCharacters };
+    const BodyLineContext context { nodeTable,     tagTable,     macros,
+                                    u"demo.guide", u"0009.html", removeBadCharacters };
     PageStyle style;
     BodyLineNotes notes;
 

@@ -1,12 +1,10 @@
-#include "search_export/linecleanup.h"
-
 #include "base/cp1252.h"
+#include "search_export/linecleanup.h"
 #include "search_export/pagebytes.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -34,8 +32,8 @@ std::string onText(const std::string& bytes, const std::function<void(Text&)>& r
 std::string tagsReplacedOneByOne(const std::string& line)
 {
     return onText(line, [](Text& text) {
-        for (const char16_t* tag : {u"<b>", u"</b>", u"<i>", u"</i>", u"<u>", u"</u>", u"<pre>", u"</pre>",
-                                    u"<font color=white>", u"</font>"})
+        for (const char16_t* tag : { u"<b>", u"</b>", u"<i>", u"</i>", u"<u>", u"</u>", u"<pre>", u"</pre>",
+                                     u"<font color=white>", u"</font>" })
             convert::replaceAll(text, tag, u" ");
     });
 }
@@ -62,7 +60,8 @@ TEST(SearchTagCleanUp, TurnsEachFormattingTagIntoOneBlankAndKeepsOtherMarkup)
 {
     EXPECT_EQ(cleanedForSearch("<b>Bold</b> and <i>it</i><u>u</u>"), " Bold  and  it  u ");
     EXPECT_EQ(cleanedForSearch("<pre><font color=white>x</font></pre>"), "  x  ");
-    EXPECT_EQ(cleanedForSearch("<B>caps</B> &lt;b&gt; <a href=\"x\">y</a>"), "<B>caps</B> &lt;b&gt; <a href=\"x\">y</a>");
+    EXPECT_EQ(cleanedForSearch("<B>caps</B> &lt;b&gt; <a href=\"x\">y</a>"),
+              "<B>caps</B> &lt;b&gt; <a href=\"x\">y</a>");
     EXPECT_EQ(cleanedForSearch(""), "");
 }
 
@@ -71,8 +70,11 @@ TEST(SearchTagCleanUp, GivesWhatTheTenReplacementsInTurnGive)
     // The blank a simple tag leaves can complete a font tag; a blank left by "</font>" comes too late.
     EXPECT_EQ(cleanedForSearch("<font<b>color=white>x"), " x");
     EXPECT_EQ(cleanedForSearch("<font</font>color=white>x"), "<font color=white>x");
-    forEachSequence({"<b>", "</pre>", "<font", "color=white>", " ", "<font color=white>", "</font>", "<", "x"}, 4,
-                    [](const std::string& line) { ASSERT_EQ(cleanedForSearch(line), tagsReplacedOneByOne(line)) << line; });
+    forEachSequence(
+        { "<b>", "</pre>", "<font", "color=white>", " ", "<font color=white>", "</font>", "<", "x" }, 4,
+        [](const std::string& line) {
+            ASSERT_EQ(cleanedForSearch(line), tagsReplacedOneByOne(line)) << line;
+        });
 }
 
 TEST(PageBytes, LowerCaseOfEveryByteIsTheLowerCaseOfItsCharacter)

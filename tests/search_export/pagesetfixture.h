@@ -18,7 +18,8 @@ struct FixturePage {
 // Header, data markers, body and footer of one page, as Windows-1252 bytes with CR LF.
 inline std::string pageBytes(const std::string& guideFileName, const FixturePage& page)
 {
-    return crlfLines(pageFileLines("<title>" + guideFileName + " - " + page.titleText + "</title>", page.body));
+    return crlfLines(
+        pageFileLines("<title>" + guideFileName + " - " + page.titleText + "</title>", page.body));
 }
 
 // A ConversionFixture whose guide state describes a PageSet written by hand: GuidePath names the guide

@@ -1,7 +1,6 @@
 #include "search_export/termmatcher.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@ struct MatchCase {
     std::vector<MatchSpan> spans;
 };
 
-class TermMatches : public ::testing::TestWithParam<MatchCase> {};
+class TermMatches : public ::testing::TestWithParam<MatchCase> { };
 
 TEST_P(TermMatches, AreFoundLeftToRightWithoutOverlap)
 {
@@ -28,16 +27,21 @@ TEST_P(TermMatches, AreFoundLeftToRightWithoutOverlap)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TermMatches,
     ::testing::Values(
-        MatchCase{"plainAnyCase", u"disk", false, "Disk DISK disks", {{0, 4}, {5, 4}, {10, 4}}},
-        MatchCase{"plainAccentedCase", u"\u00e9t\u00e9", false, "\xC9T\xC9", {{0, 3}}},
-        MatchCase{"plainNotOverlapping", u"aa", false, "aaaaa", {{0, 2}, {2, 2}}},
-        MatchCase{"exactWholeWordsWithCase", u" Disk ", true, "Disk, Disks (Disk) disk _Disk Disk2 Disk", {{0, 4}, {13, 4}, {36, 4}}},
-        MatchCase{"exactSkipsAPartToFindTheWord", u" ab ", true, "aab ab", {{4, 2}}},
-        MatchCase{"exactTermEndingInPunctuation", u" C++ ", true, "C++x aC++", {{0, 3}}},
-        MatchCase{"exactTermOfSeveralWords", u" Disk Tools ", true, "Disk Toolsy, Disk Tools.", {{13, 10}}},
-        MatchCase{"termNoPageCanHold", u"\u263a", false, "?", {}},
-        MatchCase{"emptyTerm", u"", false, "anything", {}},
-        MatchCase{"blanksOnlyUnderExact", u"   ", true, "a   b", {}}),
+        MatchCase { "plainAnyCase", u"disk", false, "Disk DISK disks", { { 0, 4 }, { 5, 4 }, { 10, 4 } } },
+        MatchCase { "plainAccentedCase", u"\u00e9t\u00e9", false, "\xC9T\xC9", { { 0, 3 } } },
+        MatchCase { "plainNotOverlapping", u"aa", false, "aaaaa", { { 0, 2 }, { 2, 2 } } },
+        MatchCase { "exactWholeWordsWithCase",
+                    u" Disk ",
+                    true,
+                    "Disk, Disks (Disk) disk _Disk Disk2 Disk",
+                    { { 0, 4 }, { 13, 4 }, { 36, 4 } } },
+        MatchCase { "exactSkipsAPartToFindTheWord", u" ab ", true, "aab ab", { { 4, 2 } } },
+        MatchCase { "exactTermEndingInPunctuation", u" C++ ", true, "C++x aC++", { { 0, 3 } } },
+        MatchCase {
+            "exactTermOfSeveralWords", u" Disk Tools ", true, "Disk Toolsy, Disk Tools.", { { 13, 10 } } },
+        MatchCase { "termNoPageCanHold", u"\u263a", false, "?", {} },
+        MatchCase { "emptyTerm", u"", false, "anything", {} },
+        MatchCase { "blanksOnlyUnderExact", u"   ", true, "a   b", {} }),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 TEST(TermMatcher, LinesBuiltForNearMissesTakeLinearTime)

@@ -8,9 +8,9 @@
 #include "shell/progresswindow.h"
 #include "shell/recentguidesmenu.h"
 #include "shell/searchexportactions.h"
-#include "shelltestsupport.h"
 #include "shell/shelluserinterface.h"
 #include "shell/warningswindow.h"
+#include "shelltestsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,8 +41,8 @@
 #include <sys/stat.h>
 
 #ifdef TESSARINE_HAVE_UNPACK
-#include "testpacker.h"
 #include "shell/unpacklogwindow.h"
+#include "testpacker.h"
 #endif
 
 using namespace tessarine;
@@ -113,19 +113,21 @@ void clickInPage(Viewer& viewer, const QString& selector, Qt::MouseButton button
 {
     const QVariantMap centre
         = viewer
-              .evaluate(QStringLiteral("(function () { var r = document.querySelector(\"%1\").getBoundingClientRect();"
-                                       " return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()")
+              .evaluate(QStringLiteral(
+                            "(function () { var r = document.querySelector(\"%1\").getBoundingClientRect();"
+                            " return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()")
                             .arg(selector))
               .toMap();
     QVERIFY2(!centre.isEmpty(), qPrintable(selector));
-    QTest::mouseClick(viewer.viewInput(), button, {},
+    QTest::mouseClick(
+        viewer.viewInput(), button, {},
         QPoint(centre.value(QStringLiteral("x")).toInt(), centre.value(QStringLiteral("y")).toInt()));
 }
 
 void waitUntilLoaded(Viewer& viewer)
 {
     QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
-        QStringLiteral("complete"), Viewer::Timeout);
+                              QStringLiteral("complete"), Viewer::Timeout);
 }
 
 // Makes the main window the one that gets the keys. The hidden progress window may still hold the
@@ -133,7 +135,8 @@ void waitUntilLoaded(Viewer& viewer)
 void activate(Viewer& viewer)
 {
     viewer.window->windowHandle()->requestActivate();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(viewer.window.get()), Viewer::Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(viewer.window.get()),
+                              Viewer::Timeout);
 }
 
 // Turns the mouse wheel over the page with Ctrl held.
@@ -142,7 +145,7 @@ void ctrlWheel(Viewer& viewer, int angleDelta)
     QWidget* view = viewer.viewInput();
     const QPointF inside(20, 20);
     QWheelEvent wheel(inside, view->mapToGlobal(inside), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
-        Qt::ControlModifier, Qt::NoScrollPhase, false);
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
 }
 
@@ -160,8 +163,8 @@ private slots:
         viewer.start();
         shell::MainWindow& window = *viewer.window;
         // Without a guide the welcome page shows.
-        QCOMPARE(window.currentAddress(), QStringLiteral("file://") + viewer.workFolder()
-                + QStringLiteral("Tessarine_welcome.html"));
+        QCOMPARE(window.currentAddress(),
+                 QStringLiteral("file://") + viewer.workFolder() + QStringLiteral("Tessarine_welcome.html"));
         QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Tessarine"), Viewer::Timeout);
         QVERIFY(viewer.counter().isEmpty());
         QCOMPARE(viewer.history().HistoryIndex(), -1);
@@ -178,26 +181,28 @@ private slots:
         QCOMPARE(titles.size(), 5);
         QCOMPARE(titles[0]->text(), QStringLiteral("Project"));
         QCOMPARE(menuItems(titles[0]->menu()),
-            QStringList({ QStringLiteral("Open File (*.guide)..."), QStringLiteral("Recent guides"),
-                QStringLiteral("---"), QStringLiteral("Save as single textfile..."), QStringLiteral("---"),
-                QStringLiteral("Print..."), QStringLiteral("---"), QStringLiteral("Quit") }));
+                 QStringList({ QStringLiteral("Open File (*.guide)..."), QStringLiteral("Recent guides"),
+                               QStringLiteral("---"), QStringLiteral("Save as single textfile..."),
+                               QStringLiteral("---"), QStringLiteral("Print..."), QStringLiteral("---"),
+                               QStringLiteral("Quit") }));
         QCOMPARE(titles[1]->text(), QStringLiteral("View"));
-        QCOMPARE(menuItems(titles[1]->menu()),
+        QCOMPARE(
+            menuItems(titles[1]->menu()),
             QStringList({ QStringLiteral("Retrace"), QStringLiteral("Forward"), QStringLiteral("---"),
-                QStringLiteral("Contents"), QStringLiteral("Index"), QStringLiteral("Browse <"),
-                QStringLiteral("Browse >"), QStringLiteral("---"), QStringLiteral("Find in Page..."),
-                QStringLiteral("---"), QStringLiteral("Zoom In"), QStringLiteral("Zoom Out"),
-                QStringLiteral("Actual Size") }));
+                          QStringLiteral("Contents"), QStringLiteral("Index"), QStringLiteral("Browse <"),
+                          QStringLiteral("Browse >"), QStringLiteral("---"),
+                          QStringLiteral("Find in Page..."), QStringLiteral("---"), QStringLiteral("Zoom In"),
+                          QStringLiteral("Zoom Out"), QStringLiteral("Actual Size") }));
         QCOMPARE(titles[2]->text(), QStringLiteral("Settings"));
         QCOMPARE(menuItems(titles[2]->menu()),
-            QStringList({ QStringLiteral("Remove Bad Chars (slower loading) ON/OFF [check]"),
-                QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking...") }));
+                 QStringList({ QStringLiteral("Remove Bad Chars (slower loading) ON/OFF [check]"),
+                               QStringLiteral("Configure Tessarine / WinUAE for XPK Unpacking...") }));
         QCOMPARE(titles[3]->text(), QStringLiteral("Information"));
         QCOMPARE(menuItems(titles[3]->menu()),
-            QStringList({ QStringLiteral("Guide Browse History... [check]"),
-                QStringLiteral("About Current .GUIDE...") }));
-        QCOMPARE(
-            titles[4]->text(), QStringLiteral("Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
+                 QStringList({ QStringLiteral("Guide Browse History... [check]"),
+                               QStringLiteral("About Current .GUIDE...") }));
+        QCOMPARE(titles[4]->text(),
+                 QStringLiteral("Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
         const QStringList programItems = menuItems(titles[4]->menu());
         QCOMPARE(programItems.size(), 6);
         QCOMPARE(programItems[0], QStringLiteral("About Tessarine..."));
@@ -206,7 +211,8 @@ private slots:
         QCOMPARE(programItems[3], QStringLiteral("---"));
         QVERIFY(programItems[4].startsWith(QStringLiteral("Visit the Author's website (https://")));
         QCOMPARE(programItems[5], QStringLiteral("Happy with Tessarine? Please donate through PayPal..."));
-        QCOMPARE(menuItems(viewer.window->recentGuidesMenu()), QStringList({ QStringLiteral("No guides opened yet") }));
+        QCOMPARE(menuItems(viewer.window->recentGuidesMenu()),
+                 QStringList({ QStringLiteral("No guides opened yet") }));
         QVERIFY(!viewer.action(QStringLiteral("removeBadCharsAction"))->isChecked());
         QVERIFY(!viewer.action(QStringLiteral("historyAction"))->isChecked());
 
@@ -258,7 +264,7 @@ private slots:
 
         QVERIFY(window.historyWindow()->isHidden());
         QCOMPARE(window.historyWindow()->windowTitle(),
-            QStringLiteral("Guide Browser History (click on line to load)"));
+                 QStringLiteral("Guide Browser History (click on line to load)"));
         QCOMPARE(window.historyWindow()->size(), QSize(450, 450));
 
         // Nothing to act on yet: Retrace, View in browser and the information box do nothing harmful.
@@ -287,7 +293,7 @@ private slots:
         QVERIFY(work.exists());
         // Nothing of the old run is left; the welcome page is this run's.
         QCOMPARE(work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList({ QStringLiteral("Tessarine_welcome.html") }));
+                 QStringList({ QStringLiteral("Tessarine_welcome.html") }));
         struct stat info { };
         QCOMPARE(::stat(QFile::encodeName(viewer.workFolder()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
@@ -315,16 +321,16 @@ private slots:
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
         QCOMPARE(viewer.statusField(1),
-            QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0001.html")));
+                 QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0001.html")));
         QCOMPARE(viewer.statusField(2), QStringLiteral("Warning(s): 0"));
         QCOMPARE(viewer.statusField(3), QStringLiteral("#0"));
         QCOMPARE(viewer.history().entries(),
-            QStringList({ viewer.pageAddress(QStringLiteral("0001.html")) + u'|' }));
+                 QStringList({ viewer.pageAddress(QStringLiteral("0001.html")) + u'|' }));
         QCOMPARE(viewer.window->historyWindow()->lines(),
-            QStringList({ ManualTitle + QStringLiteral("|0001.html") }));
+                 QStringList({ ManualTitle + QStringLiteral("|0001.html") }));
 
         for (const char* name : { "contentsAction", "indexAction", "retraceAction", "browseForwardAction",
-                 "searchAction", "viewInBrowserAction", "warningsAction" })
+                                  "searchAction", "viewInBrowserAction", "warningsAction" })
             QVERIFY2(viewer.isEnabled(QString::fromLatin1(name)), name);
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
         QVERIFY(viewer.child<QLineEdit>(QStringLiteral("searchBox"))->isEnabled());
@@ -336,33 +342,36 @@ private slots:
         QVERIFY(progress.isHidden());
         // Label and bar as they always were, the Cancel button beside them.
         QCOMPARE(progress.size(), QSize(320, 40));
-        QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressLabel"))->geometry(), QRect(0, 0, 250, 20));
-        QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressBar"))->geometry(), QRect(0, 20, 250, 20));
+        QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressLabel"))->geometry(),
+                 QRect(0, 0, 250, 20));
+        QCOMPARE(progress.findChild<QWidget*>(QStringLiteral("progressBar"))->geometry(),
+                 QRect(0, 20, 250, 20));
         QCOMPARE(progress.cancelButton()->geometry(), QRect(250, 0, 70, 40));
 
-        QCOMPARE(
-            viewer.program.LastGuideFolder, viewer.rootPath(QStringLiteral("my guides/")).toStdU16String());
+        QCOMPARE(viewer.program.LastGuideFolder,
+                 viewer.rootPath(QStringLiteral("my guides/")).toStdU16String());
         QVERIFY(viewer.desktop.fileRequests.isEmpty());
         QVERIFY(viewer.desktop.messages.isEmpty());
 
         viewer.action(QStringLiteral("guideInfoAction"))->trigger();
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information .GUIDE"));
-        QCOMPARE(
-            viewer.desktop.messages[0].text, QStringLiteral("@database Manual.guide\n@author Tester\n\n"));
+        QCOMPARE(viewer.desktop.messages[0].text,
+                 QStringLiteral("@database Manual.guide\n@author Tester\n\n"));
 
         viewer.click(QStringLiteral("viewInBrowserAction"));
         QCOMPARE(viewer.desktop.opened.size(), 1);
-        QCOMPARE(
-            viewer.desktop.opened[0].toLocalFile(), viewer.pageSetFolder() + QStringLiteral("/0001.html"));
+        QCOMPARE(viewer.desktop.opened[0].toLocalFile(),
+                 viewer.pageSetFolder() + QStringLiteral("/0001.html"));
     }
 
     void browse_walksToLastPageAndBack()
     {
         Viewer viewer;
         startOnManual(viewer);
-        const QString titles[] = { ManualTitle, QStringLiteral("Manual.guide - two"),
-            QStringLiteral("Manual.guide - three"), QStringLiteral("Manual.guide - four") };
+        const QString titles[]
+            = { ManualTitle, QStringLiteral("Manual.guide - two"), QStringLiteral("Manual.guide - three"),
+                QStringLiteral("Manual.guide - four") };
         for (int page = 2; page <= 4; ++page) {
             viewer.click(QStringLiteral("browseForwardAction"));
             WAIT_FOR_PAGE(viewer, shell::pageFileName(page), titles[page - 1]);
@@ -370,7 +379,7 @@ private slots:
             QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
             QCOMPARE(viewer.isEnabled(QStringLiteral("browseForwardAction")), page < 4);
             QCOMPARE(viewer.statusField(1),
-                QStringLiteral("HTML >> ") + viewer.pageAddress(shell::pageFileName(page)));
+                     QStringLiteral("HTML >> ") + viewer.pageAddress(shell::pageFileName(page)));
         }
         for (int page = 3; page >= 1; --page) {
             viewer.click(QStringLiteral("browseBackAction"));
@@ -402,7 +411,7 @@ private slots:
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
         // The arrivals after Retrace were not recorded again, though the folder's path holds a blank.
         QCOMPARE(viewer.history().entries(),
-            QStringList({ viewer.pageAddress(QStringLiteral("0001.html")) + u'|' }));
+                 QStringList({ viewer.pageAddress(QStringLiteral("0001.html")) + u'|' }));
         viewer.click(QStringLiteral("retraceAction"));
         QCOMPARE(viewer.history().HistoryIndex(), 0);
         QCOMPARE(viewer.window->historyWindow()->lines().size(), 3);
@@ -421,14 +430,16 @@ private slots:
         Viewer viewer;
         startOnManual(viewer);
         QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
-            QStringLiteral("complete"), Viewer::Timeout);
+                                  QStringLiteral("complete"), Viewer::Timeout);
         // What a button that names a line of its own page does: the page stays, only the anchor moves.
         viewer.evaluate(QStringLiteral("window.location.href = '0001.html#2'; true"));
         const QString jumped = viewer.pageAddress(QStringLiteral("0001.html#2"));
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()), jumped, Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()), jumped,
+                                  Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(), jumped);
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
-        QCOMPARE(viewer.window->historyWindow()->lines().last(), ManualTitle + QStringLiteral("|0001.html#2"));
+        QCOMPARE(viewer.window->historyWindow()->lines().last(),
+                 ManualTitle + QStringLiteral("|0001.html#2"));
 
         viewer.click(QStringLiteral("retraceAction"));
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html")));
@@ -445,7 +456,7 @@ private slots:
         WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
         viewer.click(QStringLiteral("indexAction"));
         QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()),
-            viewer.pageAddress(QStringLiteral("guide_index.html")), Viewer::Timeout);
+                                  viewer.pageAddress(QStringLiteral("guide_index.html")), Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("guide_index.html")));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
@@ -471,14 +482,14 @@ private slots:
         QVERIFY(toggle->isChecked());
         QVERIFY(history->isVisible());
         QCOMPARE(history->lines(),
-            QStringList(
-                { ManualTitle + QStringLiteral("|0001.html"), QStringLiteral("Manual.guide - two|0002.html"),
-                    QStringLiteral("Manual.guide - three|0003.html") }));
+                 QStringList({ ManualTitle + QStringLiteral("|0001.html"),
+                               QStringLiteral("Manual.guide - two|0002.html"),
+                               QStringLiteral("Manual.guide - three|0003.html") }));
 
         QListWidget* list = history->list();
         const auto clickLine = [list](int row) {
-            QTest::mouseClick(
-                list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
         };
         clickLine(1);
         QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> 0002.html"));
@@ -506,7 +517,7 @@ private slots:
         Viewer viewer;
         startOnManual(viewer);
         QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
-            QStringLiteral("complete"), Viewer::Timeout);
+                                  QStringLiteral("complete"), Viewer::Timeout);
         if (!viewer.evaluate(QStringLiteral("document.querySelector('input.button2') !== null")).toBool()) {
             if (viewer.evaluate(QStringLiteral("document.body.innerText.includes('@{')")).toBool())
                 QSKIP("The page still shows its link as guide text: links become buttons with the body-line "
@@ -517,7 +528,7 @@ private slots:
         WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 3\\4"));
         QCOMPARE(viewer.statusField(1),
-            QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0003.html")));
+                 QStringLiteral("HTML >> ") + viewer.pageAddress(QStringLiteral("0003.html")));
         QVERIFY(viewer.isEnabled(QStringLiteral("browseBackAction")));
         QVERIFY(viewer.isEnabled(QStringLiteral("browseForwardAction")));
     }
@@ -568,7 +579,7 @@ private slots:
         WAIT_FOR_PAGE(viewer, QStringLiteral("0002.html"), QStringLiteral("Manual.guide - two"));
         viewer.click(QStringLiteral("indexAction"));
         QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()),
-            viewer.pageAddress(QStringLiteral("guide_index.html")), Viewer::Timeout);
+                                  viewer.pageAddress(QStringLiteral("guide_index.html")), Viewer::Timeout);
         QVERIFY(!viewer.isEnabled(QStringLiteral("forwardAction")));
         QTest::mouseClick(view, Qt::ForwardButton);
         QTest::qWait(300);
@@ -580,9 +591,9 @@ private slots:
         Viewer viewer;
         startOnManual(viewer);
         for (const char16_t* warning : { u"Could not resolve node link: 'x' in file: 0001.html",
-                 u"Could not resolve node link: 'x' in file: 0001.html",
-                 u"No node link found: 'y' in file: 0002.html",
-                 u"Could not resolve node link: 'x' in file: 0001.html" })
+                                         u"Could not resolve node link: 'x' in file: 0001.html",
+                                         u"No node link found: 'y' in file: 0002.html",
+                                         u"Could not resolve node link: 'x' in file: 0001.html" })
             viewer.guide.warningList.add(warning);
 
         QAbstractButton* toggle = viewer.button(QStringLiteral("warningsAction"));
@@ -592,9 +603,9 @@ private slots:
         QVERIFY(window != nullptr && window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Warning(s) for .GUIDE file scanning"));
         QCOMPARE(window->text(),
-            QStringLiteral("Could not resolve node link: 'x' in file: 0001.html\n"
-                           "No node link found: 'y' in file: 0002.html\n"
-                           "Could not resolve node link: 'x' in file: 0001.html"));
+                 QStringLiteral("Could not resolve node link: 'x' in file: 0001.html\n"
+                                "No node link found: 'y' in file: 0002.html\n"
+                                "Could not resolve node link: 'x' in file: 0001.html"));
         window->move(120, 130);
 
         QTest::mouseClick(toggle, Qt::LeftButton);
@@ -607,12 +618,15 @@ private slots:
     void warningsWindow_showsTextFollowsANewGuideAndLinksPages()
     {
         Viewer viewer;
-        const QString first = viewer.writeFile(QStringLiteral("my guides/First.guide"),
+        const QString first = viewer.writeFile(
+            QStringLiteral("my guides/First.guide"),
             "@node main \"First\"\r\nOne.\r\n@endnode\r\n@node two \"Two\"\r\nTwo.\r\n@endnode\r\n");
-        const QString second = viewer.writeFile(QStringLiteral("my guides/Second.guide"),
+        const QString second = viewer.writeFile(
+            QStringLiteral("my guides/Second.guide"),
             "@node main \"Second\"\r\nOne.\r\n@endnode\r\n@node two \"Two\"\r\nTwo.\r\n@endnode\r\n");
         viewer.start({ first });
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("First.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("First.guide - main"),
+                                  Viewer::Timeout);
         viewer.guide.warningList.add(u"Could not resolve node link: 'first' in file: 0001.html");
         QTest::mouseClick(viewer.button(QStringLiteral("warningsAction")), Qt::LeftButton);
         shell::WarningsWindow* window = viewer.window->warningsWindow();
@@ -622,7 +636,8 @@ private slots:
         // The second guide's run fills the list afresh; the test adds its warnings while the first pass
         // ends, as the conversion would.
         viewer.window->openGuideFromCommandLine(second);
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Second.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Second.guide - main"),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.window->warningsWindow(), window);
         QCOMPARE(window->text(), QString());
         viewer.guide.warningList.add(
@@ -630,7 +645,7 @@ private slots:
         viewer.guide.warningList.add(u"No node link found: 'x' in file: 0002.html");
         viewer.window->conversionFinished();
         QCOMPARE(window->text(),
-            QStringLiteral("Bold <tag> [Go on]\nNo node link found: 'x' in file: 0002.html"));
+                 QStringLiteral("Bold <tag> [Go on]\nNo node link found: 'x' in file: 0002.html"));
 
         // The page a warning names is a link to it.
         QTextBrowser* browser = window->browser();
@@ -639,8 +654,10 @@ private slots:
         QVERIFY(cursor.charFormat().isAnchor());
         cursor.setPosition(cursor.selectionStart() + 2);
         QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(cursor).center());
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Second.guide - two"), Viewer::Timeout);
-        QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0002.html"), QStringLiteral("Second_HTML")));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Second.guide - two"),
+                                  Viewer::Timeout);
+        QCOMPARE(viewer.window->currentAddress(),
+                 viewer.pageAddress(QStringLiteral("0002.html"), QStringLiteral("Second_HTML")));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 2\\2"));
     }
 
@@ -668,18 +685,20 @@ private slots:
         QCOMPARE(viewer.window->currentAddress(), welcome);
 
         drop(view, { QUrl::fromLocalFile(guide), QUrl::fromLocalFile(notes) });
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.GUIDE"), Viewer::Timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.window->windowTitle(), QStringLiteral("Manual.GUIDE - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.GUIDE"),
+                                  Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Manual.GUIDE - main"),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(),
-            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Manual.GUIDE_HTML")));
+                 viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Manual.GUIDE_HTML")));
 
         // Without a guide's extension, a file that starts like a guide opens all the same.
-        const QString named = viewer.writeFile(QStringLiteral("drops/README"),
-            "@DATABASE Readme\r\n@node main \"Read me\"\r\nText.\r\n@endnode\r\n");
+        const QString named
+            = viewer.writeFile(QStringLiteral("drops/README"),
+                               "@DATABASE Readme\r\n@node main \"Read me\"\r\nText.\r\n@endnode\r\n");
         drop(view, { QUrl::fromLocalFile(named) });
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("README - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("README - main"),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: README"));
         QVERIFY(viewer.desktop.fileRequests.isEmpty());
     }
@@ -695,25 +714,25 @@ private slots:
         QVERIFY(viewer.waitForConversion());
         QCOMPARE(viewer.desktop.fileRequests.size(), 1);
         QCOMPARE(viewer.desktop.fileRequests[0].title,
-            QStringLiteral("Load Amiga .guide file (including PowerPacker and XPK)"));
+                 QStringLiteral("Load Amiga .guide file (including PowerPacker and XPK)"));
         QCOMPARE(viewer.desktop.fileRequests[0].startFolder, viewer.rootPath(QStringLiteral("my guides/")));
         QCOMPARE(viewer.desktop.fileRequests[0].filter,
-            QStringLiteral("AmigaGuide File (*.guide *.pp *.xpk);;All files (*)"));
+                 QStringLiteral("AmigaGuide File (*.guide *.pp *.xpk);;All files (*)"));
         // Cancelled: the guide stays as it was.
         QCOMPARE(viewer.history().HistoryIndex(), 1);
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
 
-        const QString other = viewer.writeFile(
-            QStringLiteral("other/Short.guide"), "@node main \"Only\"\r\nOne page.\r\n@endnode\r\n");
+        const QString other = viewer.writeFile(QStringLiteral("other/Short.guide"),
+                                               "@node main \"Only\"\r\nOne page.\r\n@endnode\r\n");
         viewer.desktop.fileAnswers = { other };
         viewer.action(QStringLiteral("openAction"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.window->windowTitle(), QStringLiteral("Short.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Short.guide - main"),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(),
-            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Short_HTML")));
+                 viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("Short_HTML")));
         QCOMPARE(viewer.history().HistoryIndex(), 0);
         QCOMPARE(viewer.window->historyWindow()->lines(),
-            QStringList({ QStringLiteral("Short.guide - main|0001.html") }));
+                 QStringList({ QStringLiteral("Short.guide - main|0001.html") }));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\1"));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
@@ -749,8 +768,8 @@ private slots:
         const QString searchPage = viewer.workFolder() + QStringLiteral("Tessarine_search.html");
         const QString address = QStringLiteral("file://") + searchPage;
         QCOMPARE(viewer.window->currentAddress(), address);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()), address,
+                                  Viewer::Timeout);
         QCOMPARE(viewer.window->windowTitle(), QStringLiteral("Search results..."));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
         QCOMPARE(viewer.statusField(1), QStringLiteral("HTML >> ") + address);
@@ -775,8 +794,8 @@ private slots:
 
         // The hit's line is marked in its page.
         QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.evaluate(QStringLiteral("document.querySelectorAll('mark.tessarine-hit').length")).toInt(), 1,
-            Viewer::Timeout);
+            viewer.evaluate(QStringLiteral("document.querySelectorAll('mark.tessarine-hit').length")).toInt(),
+            1, Viewer::Timeout);
 
         // A new guide takes the old hits away.
         viewer.window->openGuideFromCommandLine(viewer.rootPath(QStringLiteral("my guides/Manual.guide")));
@@ -792,8 +811,8 @@ private slots:
         QTest::addColumn<QString>("term");
         // Exact keeps the case: the pages only hold "manual".
         QTest::newRow("exact word") << QStringLiteral("Manual") << true << true << QStringLiteral(" Manual ");
-        QTest::newRow("missing word") << QStringLiteral(" Nowhere") << false << false
-                                      << QStringLiteral("nowhere");
+        QTest::newRow("missing word")
+            << QStringLiteral(" Nowhere") << false << false << QStringLiteral("nowhere");
         QTest::newRow("only blanks") << QStringLiteral("   ") << false << true << QString();
     }
     void search_withoutHitsLeavesPageAsItWas()
@@ -850,17 +869,20 @@ private slots:
         // The button's script says "window.location": markup is not text.
         QTest::newRow("plain") << QStringLiteral("window") << false << 1 << 0 << QStringLiteral("0001.html")
                                << QStringLiteral("Window|window") << false;
-        QTest::newRow("exact keeps case") << QStringLiteral("window") << true << 1 << 0 << QStringLiteral("0001.html")
-                                          << QStringLiteral("window") << false;
-        QTest::newRow("exact beside punctuation") << QStringLiteral("Disk") << true << 2 << 1 << QStringLiteral("0002.html")
-                                                  << QStringLiteral("Disk|Disk|Disk") << false;
-        QTest::newRow("exact lower case") << QStringLiteral("disk") << true << 1 << 0 << QStringLiteral("0002.html")
-                                          << QStringLiteral("disk") << false;
-        QTest::newRow("words of a button label") << QStringLiteral("disk tools") << false << 1 << 0
-                                                 << QStringLiteral("0001.html") << QStringLiteral("Disk Tools") << false;
-        QTest::newRow("markup never") << QStringLiteral("location") << false << 0 << 0 << QString() << QString() << false;
-        QTest::newRow("far down the page") << QStringLiteral("needle") << false << 1 << 0 << QStringLiteral("0002.html")
-                                           << QStringLiteral("needle") << true;
+        QTest::newRow("exact keeps case") << QStringLiteral("window") << true << 1 << 0
+                                          << QStringLiteral("0001.html") << QStringLiteral("window") << false;
+        QTest::newRow("exact beside punctuation")
+            << QStringLiteral("Disk") << true << 2 << 1 << QStringLiteral("0002.html")
+            << QStringLiteral("Disk|Disk|Disk") << false;
+        QTest::newRow("exact lower case") << QStringLiteral("disk") << true << 1 << 0
+                                          << QStringLiteral("0002.html") << QStringLiteral("disk") << false;
+        QTest::newRow("words of a button label")
+            << QStringLiteral("disk tools") << false << 1 << 0 << QStringLiteral("0001.html")
+            << QStringLiteral("Disk Tools") << false;
+        QTest::newRow("markup never")
+            << QStringLiteral("location") << false << 0 << 0 << QString() << QString() << false;
+        QTest::newRow("far down the page") << QStringLiteral("needle") << false << 1 << 0
+                                           << QStringLiteral("0002.html") << QStringLiteral("needle") << true;
     }
     void searchHit_opensItsPageWithTheMatchesMarked()
     {
@@ -871,15 +893,17 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, marked);
         QFETCH(bool, farDown);
-        QByteArray guideText = "@database Find.guide\n@node main \"Find\"\nThe Window, a window.\n"
-                               "See the @{\"Disk Tools\" link tools} page.\n@endnode\n"
-                               "@node tools \"Disk Tools\"\nTools for the disk.\n(Disk) and Disk: every Disk counts.\n";
+        QByteArray guideText
+            = "@database Find.guide\n@node main \"Find\"\nThe Window, a window.\n"
+              "See the @{\"Disk Tools\" link tools} page.\n@endnode\n"
+              "@node tools \"Disk Tools\"\nTools for the disk.\n(Disk) and Disk: every Disk counts.\n";
         for (int line = 0; line < 200; ++line)
             guideText += "Filler line.\n";
         guideText += "Far down: the needle.\n@endnode\n";
         Viewer viewer;
         viewer.start({ viewer.writeFile(QStringLiteral("my guides/Find.guide"), guideText) });
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Find.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Find.guide - main"),
+                                  Viewer::Timeout);
 
         viewer.child<QLineEdit>(QStringLiteral("searchBox"))->setText(typed);
         viewer.child<QCheckBox>(QStringLiteral("exactBox"))->setChecked(exact);
@@ -890,27 +914,33 @@ private slots:
             QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."),
+                                  Viewer::Timeout);
         QSignalSpy shown(viewer.window->hitHighlighter(), &shell::HitHighlighter::hitShown);
         viewer.evaluate(QStringLiteral("document.querySelectorAll('a')[%1].click(); true").arg(link));
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(page, QStringLiteral("Find_HTML")));
         QCOMPARE(shown[0][0].toInt(), static_cast<int>(marked.count(u'|')) + 1);
-        QCOMPARE(viewer.evaluate(QStringLiteral("Array.from(document.querySelectorAll('.tessarine-hit'))"
-                                                ".map(e => (e.value || e.textContent).replace(/\\u00a0/g, ' ')).join('|')"))
+        QCOMPARE(viewer
+                     .evaluate(QStringLiteral(
+                         "Array.from(document.querySelectorAll('.tessarine-hit'))"
+                         ".map(e => (e.value || e.textContent).replace(/\\u00a0/g, ' ')).join('|')"))
                      .toString(),
-            marked);
+                 marked);
         // Dark on amber, not yellow on the beige page; no button gradient drawn over the amber.
-        QCOMPARE(viewer.evaluate(QStringLiteral("(s => s.backgroundColor + ' ' + s.color + ' ' + s.backgroundImage)"
-                                                "(getComputedStyle(document.querySelector('.tessarine-hit')))"))
-                     .toString(),
+        QCOMPARE(
+            viewer
+                .evaluate(QStringLiteral("(s => s.backgroundColor + ' ' + s.color + ' ' + s.backgroundImage)"
+                                         "(getComputedStyle(document.querySelector('.tessarine-hit')))"))
+                .toString(),
             QStringLiteral("rgb(255, 201, 64) rgb(0, 0, 0) none"));
-        const QString inView = QStringLiteral("(r => r.top >= 0 && r.bottom <= window.innerHeight)"
-                                              "(document.querySelector('.tessarine-hit').getBoundingClientRect())");
+        const QString inView
+            = QStringLiteral("(r => r.top >= 0 && r.bottom <= window.innerHeight)"
+                             "(document.querySelector('.tessarine-hit').getBoundingClientRect())");
         QVERIFY(viewer.evaluate(inView).toBool());
         QCOMPARE(viewer.evaluate(QStringLiteral("window.scrollY > 0")).toBool(), farDown);
         QCOMPARE(viewer.history().addressPart(viewer.history().HistoryIndex()),
-            viewer.pageAddress(page, QStringLiteral("Find_HTML")));
+                 viewer.pageAddress(page, QStringLiteral("Find_HTML")));
     }
 
     void export_writesTextFileAndOpensIt_data()
@@ -946,9 +976,9 @@ private slots:
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("File exported!"));
         QCOMPARE(viewer.desktop.messages[0].text,
-            QStringLiteral("Manual.guide.txt was created: %1 bytes\n\nSaved in: %2/")
-                .arg(text.size())
-                .arg(viewer.pageSetFolder()));
+                 QStringLiteral("Manual.guide.txt was created: %1 bytes\n\nSaved in: %2/")
+                     .arg(text.size())
+                     .arg(viewer.pageSetFolder()));
         QCOMPARE(viewer.desktop.opened, QList<QUrl>({ QUrl::fromLocalFile(exportFile) }));
         // The page shown stays.
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html")));
@@ -966,12 +996,14 @@ private slots:
         Viewer viewer;
         startOnManual(viewer);
         viewer.desktop.answerYes = false;
-        viewer.desktop.printScope = chooseWholeGuide ? std::optional(shell::PrintScope::WholeGuide) : std::nullopt;
+        viewer.desktop.printScope
+            = chooseWholeGuide ? std::optional(shell::PrintScope::WholeGuide) : std::nullopt;
         viewer.action(QStringLiteral("printAction"))->trigger();
         QCOMPARE(viewer.desktop.printScopeRequests, 1);
         if (chooseWholeGuide) {
             QCOMPARE(viewer.desktop.questions.size(), 1);
-            QCOMPARE(viewer.desktop.questions[0].text, QStringLiteral("Do you want to export to text and print?"));
+            QCOMPARE(viewer.desktop.questions[0].text,
+                     QStringLiteral("Do you want to export to text and print?"));
             QCOMPARE(viewer.desktop.messages.size(), 1);
             QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Information"));
         } else {
@@ -998,13 +1030,15 @@ private slots:
     {
         QFETCH(bool, wholeGuide);
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (Debian package poppler-utils) is needed; scripts/setup.sh installs it");
+        QVERIFY2(!pdftotext.isEmpty(),
+                 "pdftotext (Debian package poppler-utils) is needed; scripts/setup.sh installs it");
         Viewer viewer;
         startOnManual(viewer);
         goToSecondPage(viewer);
         const QString pdf = viewer.rootPath(QStringLiteral("printed.pdf"));
         viewer.desktop.printFile = pdf;
-        viewer.desktop.printScope = wholeGuide ? shell::PrintScope::WholeGuide : shell::PrintScope::CurrentPage;
+        viewer.desktop.printScope
+            = wholeGuide ? shell::PrintScope::WholeGuide : shell::PrintScope::CurrentPage;
         QSignalSpy printed(viewer.window.get(), &shell::MainWindow::printFinished);
 
         viewer.action(QStringLiteral("printAction"))->trigger();
@@ -1022,8 +1056,8 @@ private slots:
             QCOMPARE(viewer.window->currentAddress(), address);
             QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
             QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
-            QTRY_COMPARE_WITH_TIMEOUT(
-                viewer.history().addressPart(viewer.history().HistoryIndex()), address, Viewer::Timeout);
+            QTRY_COMPARE_WITH_TIMEOUT(viewer.history().addressPart(viewer.history().HistoryIndex()), address,
+                                      Viewer::Timeout);
             QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
             QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
         } else {
@@ -1065,8 +1099,8 @@ private slots:
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Error!"));
         QCOMPARE(viewer.desktop.messages[0].text,
-            QStringLiteral("The pages of this guide could not be written:\n") + viewer.pageSetFolder()
-                + QStringLiteral("\na file of that name is in the way"));
+                 QStringLiteral("The pages of this guide could not be written:\n") + viewer.pageSetFolder()
+                     + QStringLiteral("\na file of that name is in the way"));
         QVERIFY(viewer.window->userInterface().progressWindow().isHidden());
         QTest::qWait(200);
         QCOMPARE(viewer.window->currentAddress(), QStringLiteral("about:blank"));
@@ -1083,9 +1117,9 @@ private slots:
         QTest::newRow("PowerPacker, command line")
             << QStringLiteral("Tool.guide.pp") << true << false << QStringLiteral("Tool_unpacked.guide")
             << QStringLiteral("Loading Powerpacker compressed [PP20]");
-        QTest::newRow("XPK, dropped") << QStringLiteral("Manual.guide.xpk") << false << true
-                                      << QStringLiteral("manual_unpacked.guide")
-                                      << QStringLiteral("Loading / Verifying XPK compressed [RLEN]");
+        QTest::newRow("XPK, dropped")
+            << QStringLiteral("Manual.guide.xpk") << false << true << QStringLiteral("manual_unpacked.guide")
+            << QStringLiteral("Loading / Verifying XPK compressed [RLEN]");
     }
     void packedGuide_opensUnpackedCopy()
     {
@@ -1098,9 +1132,8 @@ private slots:
         QFETCH(QString, unpackedName);
         QFETCH(QString, progressLabel);
         const std::string raw = manualGuide().toStdString();
-        const QByteArray packed = QByteArray::fromStdString(powerPacker
-                ? testing::packPowerPacker(raw)
-                : testing::packXpk(raw, testing::XpkMethod::Rlen));
+        const QByteArray packed = QByteArray::fromStdString(
+            powerPacker ? testing::packPowerPacker(raw) : testing::packXpk(raw, testing::XpkMethod::Rlen));
         Viewer viewer;
         const QString path = viewer.writeFile(QStringLiteral("packed guides/") + packedName, packed);
         if (byDrop) {
@@ -1110,9 +1143,10 @@ private slots:
             viewer.start({ path });
         }
 
-        const QString pageSet = QString(unpackedName).remove(QStringLiteral(".guide")) + QStringLiteral("_HTML");
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.window->windowTitle(), unpackedName + QStringLiteral(" - main"), Viewer::Timeout);
+        const QString pageSet
+            = QString(unpackedName).remove(QStringLiteral(".guide")) + QStringLiteral("_HTML");
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), unpackedName + QStringLiteral(" - main"),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(), viewer.pageAddress(QStringLiteral("0001.html"), pageSet));
         QCOMPARE(viewer.statusField(0), QStringLiteral("AmigaGuide File: ") + unpackedName);
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
@@ -1144,11 +1178,12 @@ private slots:
         const QString kickstart = viewer.writeFile(QStringLiteral("roms/kick 1.3.rom"), "not really a ROM");
         const QString emulator = QStringLiteral(STAND_IN_EMULATOR);
         viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"),
-            "[Configuration]\r\nWinUAE.exe Path = " + emulator.toUtf8() + "\r\nKickstart .ROM file = "
-                + kickstart.toUtf8() + "\r\n");
-        const QString path = viewer.writeFile(QStringLiteral("packed guides/Tool.guide.xpk"),
-            QByteArray::fromStdString(
-                testing::xpkContainerWithUnknownPacker("TEST", manualGuide().toStdString())));
+                         "[Configuration]\r\nWinUAE.exe Path = " + emulator.toUtf8()
+                             + "\r\nKickstart .ROM file = " + kickstart.toUtf8() + "\r\n");
+        const QString path
+            = viewer.writeFile(QStringLiteral("packed guides/Tool.guide.xpk"),
+                               QByteArray::fromStdString(testing::xpkContainerWithUnknownPacker(
+                                   "TEST", manualGuide().toStdString())));
 
         struct DuringWait {
             bool seen = false;
@@ -1190,32 +1225,34 @@ private slots:
         QVERIFY2(during.centreDistance <= 2, qPrintable(QString::number(during.centreDistance)));
         QVERIFY(during.lines.size() > 10);
         QCOMPARE(during.lines.mid(0, 4),
-            QStringList({ QStringLiteral("Starting WinUAE for unpacking ''XPK TEST'' file..."),
-                QStringLiteral("Unpacking Filename: Tool.guide.xpk"), QStringLiteral("Using WinUAE: ") + emulator,
-                QStringLiteral(
-                    ":: - This window will close in 12 seconds, either unpack was successfull or not! - ::") }));
+                 QStringList({ QStringLiteral("Starting WinUAE for unpacking ''XPK TEST'' file..."),
+                               QStringLiteral("Unpacking Filename: Tool.guide.xpk"),
+                               QStringLiteral("Using WinUAE: ") + emulator,
+                               QStringLiteral(":: - This window will close in 12 seconds, either unpack was "
+                                              "successfull or not! - ::") }));
         QVERIFY(during.lines.contains(QStringLiteral("Unpack attempt done!")));
         QVERIFY(during.lines.contains(QStringLiteral("xup: done")));
         QCOMPARE(during.lines.last(), QStringLiteral("Shutting down WinUAE..."));
         QCOMPARE(during.fileRequests, 0);
         QVERIFY(!during.closed);
 
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.window->windowTitle(), QStringLiteral("tool_unpacked.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("tool_unpacked.guide - main"),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(),
-            viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML")));
+                 viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML")));
         QVERIFY(viewer.window->isVisible());
         QVERIFY(viewer.window->unpackLogWindow()->isHidden());
         QCOMPARE(viewer.desktop.messages.size(), 1);
         QCOMPARE(viewer.desktop.messages[0].title, QStringLiteral("Info"));
         QCOMPARE(viewer.window->userInterface().progressWindow().label(),
-            QStringLiteral("Loading / Verifying XPK compressed [TEST]"));
+                 QStringLiteral("Loading / Verifying XPK compressed [TEST]"));
         // One page shown and recorded.
         QCOMPARE(viewer.history().entries(),
-            QStringList({ viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML"))
-                + u'|' }));
+                 QStringList(
+                     { viewer.pageAddress(QStringLiteral("0001.html"), QStringLiteral("tool_unpacked_HTML"))
+                       + u'|' }));
         QCOMPARE(viewer.window->historyWindow()->lines(),
-            QStringList({ QStringLiteral("tool_unpacked.guide - main|0001.html") }));
+                 QStringList({ QStringLiteral("tool_unpacked.guide - main|0001.html") }));
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\4"));
         QVERIFY(QFileInfo::exists(viewer.workFolder()));
 
@@ -1223,8 +1260,8 @@ private slots:
         QTest::qWait(300);
         QVERIFY(viewer.desktop.fileRequests.isEmpty());
         viewer.click(QStringLiteral("browseForwardAction"));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.window->windowTitle(), QStringLiteral("tool_unpacked.guide - two"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("tool_unpacked.guide - two"),
+                                  Viewer::Timeout);
 #endif
     }
 
@@ -1233,12 +1270,12 @@ private slots:
         Viewer viewer;
         startOnManual(viewer);
         QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
-            QStringLiteral("complete"), Viewer::Timeout);
+                                  QStringLiteral("complete"), Viewer::Timeout);
         QGuiApplication::clipboard()->clear();
         // The view copies from the page the user clicked into. The click reaches the page on its own
         // way, so the selection is made once the page has seen it.
-        viewer.evaluate(QStringLiteral(
-            "window.clicked = false; document.addEventListener('mouseup', function () { window.clicked = true; }); true"));
+        viewer.evaluate(QStringLiteral("window.clicked = false; document.addEventListener('mouseup', "
+                                       "function () { window.clicked = true; }); true"));
         QTest::mouseClick(viewer.viewInput(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("window.clicked")).toBool(), Viewer::Timeout);
         viewer.evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.body); true"));
@@ -1270,8 +1307,8 @@ private slots:
         const QString outside = viewer.rootPath(QStringLiteral("outside"));
         QDir().mkpath(outside);
         QVERIFY(picture.save(outside + QStringLiteral("/picture.png")));
-        viewer.writeFile(
-            QStringLiteral("outside/page.html"), "<html><head><title>Outside</title></head></html>");
+        viewer.writeFile(QStringLiteral("outside/page.html"),
+                         "<html><head><title>Outside</title></head></html>");
 
         const QString page = viewer.workFolder() + QStringLiteral("Tessarine_search.html");
         QFile file(page);
@@ -1287,14 +1324,14 @@ private slots:
         file.close();
 
         viewer.window->showGeneratedPage(page);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1/1"));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseBackAction")));
         QVERIFY(!viewer.isEnabled(QStringLiteral("browseForwardAction")));
         QCOMPARE(viewer.window->historyWindow()->lines().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(viewer.evaluate(QStringLiteral("document.readyState")).toString(),
-            QStringLiteral("complete"), Viewer::Timeout);
+                                  QStringLiteral("complete"), Viewer::Timeout);
         QCOMPARE(viewer.evaluate(QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
 
         // Scripts go nowhere: not to a local file outside the guide, not to the web, not even by
@@ -1315,7 +1352,8 @@ private slots:
                       " return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()"))
                   .toMap();
         QWidget* view = viewer.viewInput();
-        QTest::mouseClick(view, Qt::LeftButton, {},
+        QTest::mouseClick(
+            view, Qt::LeftButton, {},
             QPoint(centre.value(QStringLiteral("x")).toInt(), centre.value(QStringLiteral("y")).toInt()));
         QTRY_COMPARE_WITH_TIMEOUT(viewer.desktop.opened.size(), 1, Viewer::Timeout);
         QCOMPARE(viewer.desktop.opened[0], QUrl(remote + QStringLiteral("clicked")));
@@ -1339,13 +1377,14 @@ private slots:
         const int ctrl = Qt::ControlModifier;
         QTest::newRow("Alt+Left") << int(Qt::Key_Left) << int(Qt::AltModifier) << false
                                   << QStringLiteral("retraceAction") << true;
-        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << false << QStringLiteral("retraceAction")
-                                   << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << false
+                                   << QStringLiteral("retraceAction") << true;
         QTest::newRow("Backspace in the search box")
             << int(Qt::Key_Backspace) << none << true << QStringLiteral("retraceAction") << false;
         QTest::newRow("Alt+Right") << int(Qt::Key_Right) << int(Qt::AltModifier) << false
                                    << QStringLiteral("forwardAction") << true;
-        QTest::newRow("Home") << int(Qt::Key_Home) << none << false << QStringLiteral("contentsAction") << true;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << false << QStringLiteral("contentsAction")
+                              << true;
         QTest::newRow("Home in the search box")
             << int(Qt::Key_Home) << none << true << QStringLiteral("contentsAction") << false;
         QTest::newRow("Ctrl+I") << int(Qt::Key_I) << ctrl << false << QStringLiteral("indexAction") << true;
@@ -1362,7 +1401,8 @@ private slots:
                                      << true;
         QTest::newRow("Ctrl+minus") << int(Qt::Key_Minus) << ctrl << false << QStringLiteral("zoomOutAction")
                                     << true;
-        QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << false << QStringLiteral("zoomResetAction") << true;
+        QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << false << QStringLiteral("zoomResetAction")
+                                << true;
     }
     void keys_reachTheirCommandsOutsideTextFields()
     {
@@ -1399,11 +1439,13 @@ private slots:
     void findBar_countsStepsFollowsPagesAndCloses()
     {
         Viewer viewer;
-        const QString guide = viewer.writeFile(QStringLiteral("my guides/Fruit.guide"),
-            "@node main \"Fruit\"\r\napple Apple APPLE\r\nan apple pie\r\n@endnode\r\n"
-            "@node two \"Two\"\r\nOne Apple here.\r\n@endnode\r\n");
+        const QString guide
+            = viewer.writeFile(QStringLiteral("my guides/Fruit.guide"),
+                               "@node main \"Fruit\"\r\napple Apple APPLE\r\nan apple pie\r\n@endnode\r\n"
+                               "@node two \"Two\"\r\nOne Apple here.\r\n@endnode\r\n");
         viewer.start({ guide });
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Fruit.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Fruit.guide - main"),
+                                  Viewer::Timeout);
         waitUntilLoaded(viewer);
         shell::FindBar* bar = viewer.window->findBar();
         QVERIFY(bar->isHidden());
@@ -1423,7 +1465,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("2 of 4"), Viewer::Timeout);
         QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("1 of 4"), Viewer::Timeout);
-        QTest::mouseClick(bar->findChild<QAbstractButton*>(QStringLiteral("findPreviousButton")), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<QAbstractButton*>(QStringLiteral("findPreviousButton")),
+                          Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("4 of 4"), Viewer::Timeout);
 
         bar->matchCaseBox()->setChecked(true);
@@ -1439,7 +1482,8 @@ private slots:
         bar->matchCaseBox()->setChecked(false);
         QTRY_VERIFY_WITH_TIMEOUT(bar->hitCountText().endsWith(QStringLiteral(" of 4")), Viewer::Timeout);
         viewer.click(QStringLiteral("browseForwardAction"));
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Fruit.guide - two"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Fruit.guide - two"),
+                                  Viewer::Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(bar->hitCountText(), QStringLiteral("1 of 1"), Viewer::Timeout);
 
         // Escape closes it, from its field or from the page, and the page gets its room back.
@@ -1464,7 +1508,8 @@ private slots:
         activate(first);
         first.window->webView()->setFocus();
         QWidget* view = first.viewInput();
-        const auto zoomFactor = [](const Viewer& viewer) { return viewer.window->webView()->page()->zoomFactor(); };
+        const auto zoomFactor
+            = [](const Viewer& viewer) { return viewer.window->webView()->page()->zoomFactor(); };
 
         QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(first.window->zoomPercent(), 110);
@@ -1484,7 +1529,7 @@ private slots:
         // Every page is shown at that zoom.
         goToSecondPage(first);
         QTRY_COMPARE_WITH_TIMEOUT(first.evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(), 1.5,
-            Viewer::Timeout);
+                                  Viewer::Timeout);
         QCOMPARE(zoomFactor(first), 1.5);
         first.action(QStringLiteral("quitAction"))->trigger();
 
@@ -1495,7 +1540,7 @@ private slots:
         QCOMPARE(zoomFactor(second), 1.5);
         QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Tessarine"), Viewer::Timeout);
         QTRY_COMPARE_WITH_TIMEOUT(second.evaluate(QStringLiteral("window.devicePixelRatio")).toDouble(), 1.5,
-            Viewer::Timeout);
+                                  Viewer::Timeout);
     }
 
     // The next run remembers: the recent guides, the page and place each was left at, the window.
@@ -1505,18 +1550,21 @@ private slots:
         const QString longPath = first.writeFile(QStringLiteral("my guides/Long.guide"), longGuide());
         const QString manualPath = first.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
         first.start({ longPath });
-        QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QStringLiteral("Long.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QStringLiteral("Long.guide - main"),
+                                  Viewer::Timeout);
         first.window->openGuideFromCommandLine(manualPath);
         WAIT_FOR_PAGE(first, QStringLiteral("0001.html"), ManualTitle);
         QCOMPARE(first.window->recentGuidesMenu()->guides(), QStringList({ manualPath, longPath }));
 
         // Back to the long guide through the menu; it moves to the front.
         first.window->recentGuidesMenu()->actions().at(1)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QStringLiteral("Long.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QStringLiteral("Long.guide - main"),
+                                  Viewer::Timeout);
         QCOMPARE(first.window->recentGuidesMenu()->guides(), QStringList({ longPath, manualPath }));
         for (const char* title : { "Long.guide - two", "Long.guide - three" }) {
             first.click(QStringLiteral("browseForwardAction"));
-            QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QString::fromLatin1(title), Viewer::Timeout);
+            QTRY_COMPARE_WITH_TIMEOUT(first.window->windowTitle(), QString::fromLatin1(title),
+                                      Viewer::Timeout);
         }
         waitUntilLoaded(first);
         first.evaluate(QStringLiteral("window.scrollTo(0, 1500); true"));
@@ -1529,9 +1577,12 @@ private slots:
         second.start({ longPath });
         QCOMPARE(second.window->geometry(), QRect(40, 50, 800, 600));
         QCOMPARE(second.window->recentGuidesMenu()->guides(), QStringList({ longPath, manualPath }));
-        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Long.guide - three"), Viewer::Timeout);
-        QCOMPARE(second.window->currentAddress(), second.pageAddress(QStringLiteral("0003.html"), QStringLiteral("Long_HTML")));
-        QTRY_COMPARE_WITH_TIMEOUT(second.evaluate(QStringLiteral("window.scrollY")).toInt(), 1500, Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Long.guide - three"),
+                                  Viewer::Timeout);
+        QCOMPARE(second.window->currentAddress(),
+                 second.pageAddress(QStringLiteral("0003.html"), QStringLiteral("Long_HTML")));
+        QTRY_COMPARE_WITH_TIMEOUT(second.evaluate(QStringLiteral("window.scrollY")).toInt(), 1500,
+                                  Viewer::Timeout);
         QCOMPARE(second.counter(), QStringLiteral("Page: 3\\3"));
         // The first page was shown on the way: Contents and Retrace lead there.
         QCOMPARE(second.history().HistoryIndex(), 1);
@@ -1540,14 +1591,17 @@ private slots:
         // A page that is gone since (the guide became shorter) leaves the guide on its first page.
         Viewer third;
         takeConfiguration(first, third);
-        first.writeFile(QStringLiteral("my guides/Long.guide"), "@node main \"Short now\"\r\nx\r\n@endnode\r\n");
+        first.writeFile(QStringLiteral("my guides/Long.guide"),
+                        "@node main \"Short now\"\r\nx\r\n@endnode\r\n");
         third.start({ longPath });
-        QTRY_COMPARE_WITH_TIMEOUT(third.window->windowTitle(), QStringLiteral("Long.guide - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(third.window->windowTitle(), QStringLiteral("Long.guide - main"),
+                                  Viewer::Timeout);
         QTest::qWait(500);
         QCOMPARE(third.history().HistoryIndex(), 0);
 
         // Clear list forgets them all.
-        QAction* clear = third.window->recentGuidesMenu()->findChild<QAction*>(QStringLiteral("clearRecentGuidesAction"));
+        QAction* clear = third.window->recentGuidesMenu()->findChild<QAction*>(
+            QStringLiteral("clearRecentGuidesAction"));
         QVERIFY(clear != nullptr);
         clear->trigger();
         QVERIFY(third.window->recentGuidesMenu()->guides().isEmpty());
@@ -1579,7 +1633,8 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(second.window->windowTitle(), QStringLiteral("Tessarine"));
         clickInPage(second, QStringLiteral("#continue a"));
-        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Manual.guide - two"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(second.window->windowTitle(), QStringLiteral("Manual.guide - two"),
+                                  Viewer::Timeout);
         QCOMPARE(second.statusField(0), QStringLiteral("AmigaGuide File: Manual.guide"));
     }
 
@@ -1608,8 +1663,8 @@ private slots:
         };
 
         QCOMPARE(openMenu(QStringLiteral("body")),
-            QStringList({ QStringLiteral("Copy"), QStringLiteral("Select All"), QStringLiteral("---"),
-                QStringLiteral("Find in Page...") }));
+                 QStringList({ QStringLiteral("Copy"), QStringLiteral("Select All"), QStringLiteral("---"),
+                               QStringLiteral("Find in Page...") }));
         QMenu* menu = viewer.window->findChild<QMenu*>(QStringLiteral("viewContextMenu"));
         QVERIFY(!menu->actions().at(0)->isEnabled());
         menu->actions().at(3)->trigger();
@@ -1620,17 +1675,19 @@ private slots:
         auto* box = viewer.child<QLineEdit>(QStringLiteral("searchBox"));
         box->setText(QStringLiteral("third"));
         viewer.click(QStringLiteral("searchAction"));
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Search results..."),
+                                  Viewer::Timeout);
         waitUntilLoaded(viewer);
         const QStringList onLink = openMenu(QStringLiteral("a"));
         QCOMPARE(onLink.value(0), QStringLiteral("Open Link"));
-        QCOMPARE(onLink.mid(1), QStringList({ QStringLiteral("---"), QStringLiteral("Copy"),
-                                    QStringLiteral("Select All"), QStringLiteral("---"),
-                                    QStringLiteral("Find in Page...") }));
+        QCOMPARE(onLink.mid(1),
+                 QStringList({ QStringLiteral("---"), QStringLiteral("Copy"), QStringLiteral("Select All"),
+                               QStringLiteral("---"), QStringLiteral("Find in Page...") }));
         const QString target = viewer.evaluate(QStringLiteral("document.querySelector('a').href")).toString();
         viewer.window->findChild<QMenu*>(QStringLiteral("viewContextMenu"))->actions().at(0)->trigger();
         closeMenu();
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.window->windowTitle().startsWith(QStringLiteral("Manual.guide - ")), Viewer::Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.window->windowTitle().startsWith(QStringLiteral("Manual.guide - ")),
+                                 Viewer::Timeout);
         QCOMPARE(QUrl(viewer.window->currentAddress()).fileName(), QUrl(target).fileName());
     }
 
@@ -1644,7 +1701,8 @@ private slots:
         const QString name = QStringLiteral("A guide with a rather long file name.guide");
         const QString guide = viewer.writeFile(QStringLiteral("my guides/") + name, text);
         viewer.start({ guide });
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), name + QStringLiteral(" - main"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), name + QStringLiteral(" - main"),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.statusField(2), QStringLiteral("Warning(s): 10168"));
 
         for (const int width : { 1024, 640 }) {
@@ -1657,7 +1715,7 @@ private slots:
                 QVERIFY2(row->rect().contains(control->geometry()), qPrintable(control->objectName()));
                 for (QWidget* other : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                     QVERIFY2(other == control || !other->geometry().intersects(control->geometry()),
-                        qPrintable(control->objectName() + u' ' + other->objectName()));
+                             qPrintable(control->objectName() + u' ' + other->objectName()));
             }
             // The page starts below the tool row, however many lines it has.
             QCOMPARE(viewer.window->webView()->y(), row->height() + 1);
@@ -1667,7 +1725,7 @@ private slots:
             for (int field : { 0, 2, 3 }) {
                 auto* label = viewer.child<QLabel>(QStringLiteral("statusField%1").arg(field));
                 QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
-                    qPrintable(label->text()));
+                         qPrintable(label->text()));
                 QVERIFY2(bar->rect().contains(label->geometry()), qPrintable(label->text()));
             }
             auto* address = viewer.child<shell::ElidingLabel>(QStringLiteral("statusField1"));
@@ -1713,7 +1771,8 @@ private slots:
         QVERIFY2(written.startsWith(settings), written.constData());
         QVERIFY(written.contains("\r\n[Viewer]\r\nZoom Percent = 100\r\nWindow X = "));
         QVERIFY(written.contains("\r\n[Recent Guides]\r\nGuide 1 = "
-            + viewer.rootPath(QStringLiteral("my guides/Manual.guide")).toUtf8() + "\r\nPage 1 = 0001.html\r\n"));
+                                 + viewer.rootPath(QStringLiteral("my guides/Manual.guide")).toUtf8()
+                                 + "\r\nPage 1 = 0001.html\r\n"));
 
         // Closing the window after Quit does not run the exit again.
         viewer.window->close();
@@ -1782,7 +1841,8 @@ private slots:
         QCOMPARE(viewer.history().HistoryIndex(), 1);
         QCOMPARE(viewer.window->historyWindow()->lines().size(), 2);
         QCOMPARE(viewer.guide.PageCount, 4);
-        QCOMPARE(viewer.program.GuidePath, viewer.rootPath(QStringLiteral("my guides/Manual.guide")).toStdU16String());
+        QCOMPARE(viewer.program.GuidePath,
+                 viewer.rootPath(QStringLiteral("my guides/Manual.guide")).toStdU16String());
         QVERIFY(!QFileInfo::exists(viewer.programFolder() + QStringLiteral("Long_HTML")));
         QVERIFY(partialFolders(viewer.programFolder()).isEmpty());
 
@@ -1790,7 +1850,8 @@ private slots:
         viewer.click(QStringLiteral("browseForwardAction"));
         WAIT_FOR_PAGE(viewer, QStringLiteral("0003.html"), QStringLiteral("Manual.guide - three"));
         viewer.window->openGuideFromCommandLine(guide);
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Long.guide - n1"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Long.guide - n1"),
+                                  Viewer::Timeout);
         QCOMPARE(viewer.counter(), QStringLiteral("Page: 1\\9000"));
         QVERIFY(partialFolders(viewer.programFolder()).isEmpty());
     }
@@ -1798,14 +1859,17 @@ private slots:
     void storeInTemp_showsPagesFromWorkFolderUntilExit()
     {
         Viewer viewer;
-        viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"), "[Configuration]\nHTML Stored in Temp = 1\n");
+        viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"),
+                         "[Configuration]\nHTML Stored in Temp = 1\n");
         const QString guide = viewer.writeFile(QStringLiteral("my guides/Manual.guide"), manualGuide());
-        viewer.start({guide});
-        const QString first = QStringLiteral("file://") + viewer.workFolder() + QStringLiteral("Manual_HTML/0001.html");
+        viewer.start({ guide });
+        const QString first
+            = QStringLiteral("file://") + viewer.workFolder() + QStringLiteral("Manual_HTML/0001.html");
         QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), ManualTitle, Viewer::Timeout);
         QCOMPARE(viewer.window->currentAddress(), first);
         viewer.click(QStringLiteral("browseForwardAction"));
-        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Manual.guide - two"), Viewer::Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.window->windowTitle(), QStringLiteral("Manual.guide - two"),
+                                  Viewer::Timeout);
         QVERIFY(!QFileInfo::exists(viewer.pageSetFolder()));
 
         viewer.action(QStringLiteral("quitAction"))->trigger();
@@ -1817,8 +1881,8 @@ private slots:
     {
         Viewer viewer;
         viewer.writeFile(QStringLiteral("program folder/Tessarine.ini"),
-            "; written by hand\n[configuration]\nshow winuae window?=1\n"
-            "Last Used .guide Path = /home/ann/guides/\t\n[Other]\nHTML Stored in Temp = 1\n");
+                         "; written by hand\n[configuration]\nshow winuae window?=1\n"
+                         "Last Used .guide Path = /home/ann/guides/\t\n[Other]\nHTML Stored in Temp = 1\n");
         viewer.start();
         QCOMPARE(viewer.program.ShowWinUaeWindow, 1);
         QCOMPARE(viewer.program.StoreHtmlInTemp, 0);

@@ -1,13 +1,13 @@
 // The viewer's rules that need no window: addresses and page numbers, the history, the navigation
 // commands, the information texts, the warnings window's lines, the search term, the folder test
 // of the web page, the zoom steps and the welcome page.
+#include "search_export/search.h"
 #include "shell/addresses.h"
 #include "shell/commandline.h"
 #include "shell/history.h"
 #include "shell/infoboxes.h"
 #include "shell/navigation.h"
 #include "shell/qtext.h"
-#include "search_export/search.h"
 #include "shell/warningswindow.h"
 #include "shell/webpage.h"
 #include "shell/welcomepage.h"
@@ -128,8 +128,8 @@ private slots:
         history.record(page(7), QString());
         QCOMPARE(history.entries(), QStringList({ page(1) + u'|', page(4) + u'|', page(7) + u'|' }));
         QCOMPARE(history.windowLines(),
-            QStringList({ QStringLiteral("Main|0001.html"), QStringLiteral("Four|0004.html"),
-                QStringLiteral("Untitled|0007.html") }));
+                 QStringList({ QStringLiteral("Main|0001.html"), QStringLiteral("Four|0004.html"),
+                               QStringLiteral("Untitled|0007.html") }));
 
         QCOMPARE(history.retrace().address, page(4));
         QCOMPARE(history.retrace().address, page(1));
@@ -174,8 +174,8 @@ private slots:
     {
         History history;
         history.record(page(1), QStringLiteral("Main"));
-        const auto search = history.record(
-            QStringLiteral("file:///run/T/Tessarine_search.html"), QStringLiteral("Search results..."));
+        const auto search = history.record(QStringLiteral("file:///run/T/Tessarine_search.html"),
+                                           QStringLiteral("Search results..."));
         const auto print
             = history.record(QStringLiteral("file:///run/T/M_HTML/Tessarine_print.html"), QString());
         QVERIFY(search.recorded && print.recorded);
@@ -200,9 +200,9 @@ private slots:
         QCOMPARE(history.HistoryIndex(), History::Capacity);
         QCOMPARE(history.firstAddress(), page(1) + QStringLiteral("#0"));
         QCOMPARE(history.addressPart(History::Capacity),
-            page(2) + QStringLiteral("#%1").arg(History::Capacity + 5));
+                 page(2) + QStringLiteral("#%1").arg(History::Capacity + 5));
         QCOMPARE(history.addressPart(History::Capacity - 1),
-            page(1) + QStringLiteral("#%1").arg(History::Capacity + 4));
+                 page(1) + QStringLiteral("#%1").arg(History::Capacity + 4));
         QCOMPARE(history.windowLines().size(), History::Capacity + 6);
     }
 
@@ -280,7 +280,7 @@ private slots:
         ShownGuide guide(12, 3);
         const QString address = pageAddress(QStringLiteral("/g/0003.html_HTML"), pageFileName(3));
         QCOMPARE(guide.navigation.browseForward(address).address,
-            pageAddress(QStringLiteral("/g/0003.html_HTML"), pageFileName(4)));
+                 pageAddress(QStringLiteral("/g/0003.html_HTML"), pageFileName(4)));
     }
 
     void navigation_browseWithoutAPageToGoToStays_data()
@@ -509,7 +509,7 @@ private slots:
         const QStringList lines = aboutText().split(u'\n');
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines.first(),
-            QStringLiteral("A nifty (a.k.a. a tool done RIGHT!) Amiga Guide file viewer (V39/V40)"));
+                 QStringLiteral("A nifty (a.k.a. a tool done RIGHT!) Amiga Guide file viewer (V39/V40)"));
         // The desktop it runs on, not the versions of another system.
         QVERIFY(lines.at(1).contains(QStringLiteral("Linux")));
         QVERIFY(!aboutText().contains(QStringLiteral("Win")));
@@ -517,7 +517,7 @@ private slots:
         QVERIFY(lines.at(6).startsWith(QStringLiteral("https://")));
         QCOMPARE(lines.last(), QStringLiteral("Note: V40 guides will be converted down to V39!"));
         QCOMPARE(aboutTitle(),
-            QStringLiteral("About Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
+                 QStringLiteral("About Brindlewick (Tessarine) by Hollowmere - v1.36 (16 Apr 2017)"));
     }
 
     void warningsWindow_showsRunsOfEqualWarningsOnce()
@@ -525,8 +525,8 @@ private slots:
         const std::vector<convert::Text> warnings
             = { u"A", u"A", u"A", u"A", u"B", u"   ", u"B", u"C", u"A", u"" };
         QCOMPARE(warningsWindowLines(warnings),
-            QStringList(
-                { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A") }));
+                 QStringList(
+                     { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A") }));
     }
 
     void warningAsText_data()
@@ -537,8 +537,9 @@ private slots:
             << QStringLiteral("Could not resolve node link: 'index  78' in file: 0001.html")
             << QStringLiteral("Could not resolve node link: 'index  78' in file: 0001.html");
         QTest::newRow("button shows its label")
-            << QStringLiteral("spawns the viewer (<!-- \u00A4b\u00A4 --><input class=\"button2\" type=\"button\" "
-                              "onclick=\"window.location.href='0014.html'\" value=\"Global/View&nbsp;command\">).")
+            << QStringLiteral(
+                   "spawns the viewer (<!-- \u00A4b\u00A4 --><input class=\"button2\" type=\"button\" "
+                   "onclick=\"window.location.href='0014.html'\" value=\"Global/View&nbsp;command\">).")
             << QStringLiteral("spawns the viewer ([Global/View command]).");
         QTest::newRow("style tags go, their text stays")
             << QStringLiteral("<b><span style=\"color:#6688bb;\">&lt;handle&gt;</span></b> @{bg fill} x")
@@ -548,8 +549,10 @@ private slots:
         QTest::newRow("lone angle and ampersand stay")
             << QStringLiteral("1 < 2 & 3 > 0, &unknown; &#0; &#x110000;")
             << QStringLiteral("1 < 2 & 3 > 0, &unknown; &#0; &#x110000;");
-        QTest::newRow("numeric references") << QStringLiteral("&#169; &#xE4;&quot;") << QStringLiteral("\u00A9 \u00E4\"");
-        QTest::newRow("unclosed tag stays") << QStringLiteral("text <b no end") << QStringLiteral("text <b no end");
+        QTest::newRow("numeric references")
+            << QStringLiteral("&#169; &#xE4;&quot;") << QStringLiteral("\u00A9 \u00E4\"");
+        QTest::newRow("unclosed tag stays")
+            << QStringLiteral("text <b no end") << QStringLiteral("text <b no end");
     }
     void warningAsText()
     {
@@ -562,16 +565,19 @@ private slots:
     {
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("page");
-        QTest::newRow("unresolved link") << QStringLiteral("Could not resolve node link: 'x' in file: 0001.html")
-                                         << QStringLiteral("0001.html");
-        QTest::newRow("no node link") << QStringLiteral("No node link found: 'a in file: b' in file: 0123.html")
-                                      << QStringLiteral("0123.html");
-        QTest::newRow("page 10000") << QStringLiteral("x in file: 10000.html") << QStringLiteral("10000.html");
+        QTest::newRow("unresolved link")
+            << QStringLiteral("Could not resolve node link: 'x' in file: 0001.html")
+            << QStringLiteral("0001.html");
+        QTest::newRow("no node link")
+            << QStringLiteral("No node link found: 'a in file: b' in file: 0123.html")
+            << QStringLiteral("0123.html");
+        QTest::newRow("page 10000") << QStringLiteral("x in file: 10000.html")
+                                    << QStringLiteral("10000.html");
         QTest::newRow("body line") << QStringLiteral("@{lindent 3}Text@{lindent }") << QString();
         QTest::newRow("target after in file")
-            << QStringLiteral("Guide have linking problem/skewed in file: '0009.html Debug: line") << QString();
-        QTest::newRow("path, not a page")
-            << QStringLiteral("x in file: ../../etc/0001.html") << QString();
+            << QStringLiteral("Guide have linking problem/skewed in file: '0009.html Debug: line")
+            << QString();
+        QTest::newRow("path, not a page") << QStringLiteral("x in file: ../../etc/0001.html") << QString();
     }
     void pageOfWarning()
     {
@@ -624,14 +630,14 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("recentIndex");
         const int none = -1;
-        QTest::newRow("open") << QUrl(QStringLiteral("tessarine:open"))
-                              << int(WelcomeCommand::Kind::OpenFile) << -1;
-        QTest::newRow("manual") << QUrl(QStringLiteral("tessarine:manual")) << int(WelcomeCommand::Kind::Manual)
-                                << -1;
-        QTest::newRow("first recent") << QUrl(QStringLiteral("tessarine:recent/1"))
-                                      << int(WelcomeCommand::Kind::RecentGuide) << 0;
-        QTest::newRow("tenth recent") << QUrl(QStringLiteral("tessarine:recent/10"))
-                                      << int(WelcomeCommand::Kind::RecentGuide) << 9;
+        QTest::newRow("open") << QUrl(QStringLiteral("tessarine:open")) << int(WelcomeCommand::Kind::OpenFile)
+                              << -1;
+        QTest::newRow("manual") << QUrl(QStringLiteral("tessarine:manual"))
+                                << int(WelcomeCommand::Kind::Manual) << -1;
+        QTest::newRow("first recent")
+            << QUrl(QStringLiteral("tessarine:recent/1")) << int(WelcomeCommand::Kind::RecentGuide) << 0;
+        QTest::newRow("tenth recent")
+            << QUrl(QStringLiteral("tessarine:recent/10")) << int(WelcomeCommand::Kind::RecentGuide) << 9;
         QTest::newRow("recent 0") << QUrl(QStringLiteral("tessarine:recent/0")) << none << -1;
         QTest::newRow("recent path") << QUrl(QStringLiteral("tessarine:recent//etc/passwd")) << none << -1;
         QTest::newRow("other command") << QUrl(QStringLiteral("tessarine:run?cmd=sh")) << none << -1;
@@ -730,13 +736,14 @@ private slots:
             << QStringList({ QStringLiteral("Tool.guide"), QStringLiteral("-h") }) << usage << QStringList();
         QTest::newRow("version") << QStringList({ QStringLiteral("--version") }) << version << QStringList();
         QTest::newRow("the first one decides")
-            << QStringList({ QStringLiteral("--version"), QStringLiteral("--help") }) << version << QStringList();
+            << QStringList({ QStringLiteral("--version"), QStringLiteral("--help") }) << version
+            << QStringList();
         // After "--" every argument is a path, one named like an option too.
         QTest::newRow("a path named --help")
             << QStringList({ QStringLiteral("--"), QStringLiteral("--help") }) << open
             << QStringList({ QStringLiteral("--help") });
-        QTest::newRow("a path beginning with a dash")
-            << QStringList({ QStringLiteral("-x.guide") }) << open << QStringList({ QStringLiteral("-x.guide") });
+        QTest::newRow("a path beginning with a dash") << QStringList({ QStringLiteral("-x.guide") }) << open
+                                                      << QStringList({ QStringLiteral("-x.guide") });
     }
     void commandLine_startRequest()
     {
@@ -757,7 +764,8 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("firstLine");
         QTest::newRow("help") << QStringLiteral("--help") << QStringLiteral("Usage: tessarine [GUIDE]");
-        QTest::newRow("version") << QStringLiteral("--version") << QStringLiteral("Tessarine v1.36 (16 Apr 2017)");
+        QTest::newRow("version") << QStringLiteral("--version")
+                                 << QStringLiteral("Tessarine v1.36 (16 Apr 2017)");
     }
     void commandLine_helpAndVersionPrintAndExit()
     {

@@ -5,12 +5,12 @@
 //   ... tessarine_screenshot --find TEXT GUIDE OUT.png     the find bar looking for TEXT
 //   ... tessarine_screenshot --warnings GUIDE OUT.png      the warnings window over the page
 //   ... tessarine_screenshot --welcome OUT.png [GUIDE...]  the welcome page listing the guides
+#include "convert/guidestate.h"
 #include "shell/desktop.h"
 #include "shell/findbar.h"
 #include "shell/mainwindow.h"
 #include "shell/qtext.h"
 #include "shell/startup.h"
-#include "convert/guidestate.h"
 #include "shell/warningswindow.h"
 
 #include <QAction>
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     if (!parse(QApplication::arguments(), request)) {
         std::fputs("usage: tessarine_screenshot [--find TEXT | --warnings] GUIDE OUT.png\n"
                    "       tessarine_screenshot --welcome OUT.png [GUIDE...]\n",
-            stderr);
+                   stderr);
         return 2;
     }
 
@@ -94,7 +94,9 @@ int main(int argc, char** argv)
         QRect area = window->frameGeometry();
         if (const shell::WarningsWindow* warnings = window->warningsWindow())
             area = area.united(warnings->frameGeometry());
-        saved = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(request.output);
+        saved = window->screen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(request.output);
         window->runExitSequence();
         QApplication::quit();
     };

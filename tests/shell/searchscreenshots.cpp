@@ -2,12 +2,13 @@
 // the search box does, saves the results page, opens the first hit and saves its page with the word
 // marked. Run it under a real X server (xvfb-run), not offscreen, so the web view's content is on
 // the screen:
-//   xvfb-run -s '-screen 0 1280x900x24' build/dev/bin/tessarine_search_screenshots GUIDE WORD RESULTS.png HIT.png
+//   xvfb-run -s '-screen 0 1280x900x24' build/dev/bin/tessarine_search_screenshots GUIDE WORD RESULTS.png
+//   HIT.png
+#include "convert/guidestate.h"
 #include "shell/desktop.h"
 #include "shell/hithighlighter.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
-#include "convert/guidestate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,10 +57,9 @@ int main(int argc, char** argv)
 
     QString arrived;
     QObject::connect(window.get(), &shell::MainWindow::pageArrivalHandled, window.get(),
-        [&](const QString& address) { arrived = address; });
-    const auto waitFor = [&](const QString& part) {
-        return QTest::qWaitFor([&] { return arrived.contains(part); }, 30000);
-    };
+                     [&](const QString& address) { arrived = address; });
+    const auto waitFor
+        = [&](const QString& part) { return QTest::qWaitFor([&] { return arrived.contains(part); }, 30000); };
     if (!waitFor(QStringLiteral("_HTML/"))) {
         std::fputs("tessarine_search_screenshots: the guide's first page did not arrive\n", stderr);
         return 1;
@@ -71,7 +71,8 @@ int main(int argc, char** argv)
         return 1;
     }
     bool shown = false;
-    QObject::connect(window->hitHighlighter(), &shell::HitHighlighter::hitShown, window.get(), [&] { shown = true; });
+    QObject::connect(window->hitHighlighter(), &shell::HitHighlighter::hitShown, window.get(),
+                     [&] { shown = true; });
     window->webView()->page()->runJavaScript(QStringLiteral("document.querySelector('a').click()"));
     if (!QTest::qWaitFor([&] { return shown; }, 30000) || !saveWindow(*window, arguments.at(4))) {
         std::fputs("tessarine_search_screenshots: the hit's page was not marked\n", stderr);

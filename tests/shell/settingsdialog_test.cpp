@@ -1,8 +1,8 @@
 // The settings dialog: the first-run warning, the file dialogs, and what "OK and Thank you!" saves.
 #include "shell/assignsdialog.h"
-#include "state/configfile.h"
 #include "shell/settingsdialog.h"
 #include "shelltestsupport.h"
+#include "state/configfile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,21 +71,21 @@ private slots:
         QCOMPARE(fixture.desktop.messages.size(), 1);
         QCOMPARE(fixture.desktop.messages[0].title, QStringLiteral("Important!"));
         QCOMPARE(fixture.desktop.messages[0].text,
-            QStringLiteral(
-                "Make sure you at least have WinUAE v2.3.1 installed!\nMight work with lover or above, "
-                "not tested!\n\nThis warning will only be shown once!"));
+                 QStringLiteral(
+                     "Make sure you at least have WinUAE v2.3.1 installed!\nMight work with lover or above, "
+                     "not tested!\n\nThis warning will only be shown once!"));
         QCOMPARE(child<QLineEdit>(dialog, "emulatorField")->text(), QStringLiteral("<none>"));
 
         click(dialog, "okButton");
         QCOMPARE(fixture.desktop.messages.size(), 2);
         QCOMPARE(fixture.desktop.messages[1].title, QStringLiteral("Information"));
         QCOMPARE(fixture.desktop.messages[1].text,
-            QStringLiteral("You did not configure everything, have it your way, then!"));
+                 QStringLiteral("You did not configure everything, have it your way, then!"));
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(fixture.configBytes(),
-            QByteArray("\xEF\xBB\xBF\r\n[Configuration]\r\nWinUAE.exe Path = <none>\r\n"
-                       "Kickstart .ROM file = <none>\r\nShow WinUAE window? = 0\r\n"
-                       "HTML Stored in Temp = 0\r\nLast Used .guide Path = /home/ann/guides/\r\n"));
+                 QByteArray("\xEF\xBB\xBF\r\n[Configuration]\r\nWinUAE.exe Path = <none>\r\n"
+                            "Kickstart .ROM file = <none>\r\nShow WinUAE window? = 0\r\n"
+                            "HTML Stored in Temp = 0\r\nLast Used .guide Path = /home/ann/guides/\r\n"));
 
         auto again = fixture.open();
         QCOMPARE(fixture.desktop.messages.size(), 2);
@@ -102,15 +102,15 @@ private slots:
         QCOMPARE(fixture.desktop.fileRequests[0].title, QStringLiteral("Set WinUAE.exe Path:"));
         QCOMPARE(fixture.desktop.fileRequests[0].startFolder, QStringLiteral("winuae.exe"));
         QVERIFY(fixture.desktop.fileRequests[0].filter.startsWith(QStringLiteral("Executable File (*.exe)")));
-        QCOMPARE(
-            child<QLineEdit>(dialog, "emulatorField")->text(), QStringLiteral("/opt/emulator/winuae.exe"));
+        QCOMPARE(child<QLineEdit>(dialog, "emulatorField")->text(),
+                 QStringLiteral("/opt/emulator/winuae.exe"));
 
         child<QCheckBox>(dialog, "showEmulatorBox")->setChecked(true);
         child<QCheckBox>(dialog, "storeInTempBox")->setChecked(true);
         click(dialog, "okButton");
         QCOMPARE(fixture.desktop.messages.size(), 1);
         QCOMPARE(fixture.desktop.messages[0].text,
-            QStringLiteral("You did not configure everything, have it your way, then!"));
+                 QStringLiteral("You did not configure everything, have it your way, then!"));
         QCOMPARE(fixture.program.WinUaePath, std::u16string(u"/opt/emulator/winuae.exe"));
         QCOMPARE(fixture.program.ShowWinUaeWindow, 1);
         QCOMPARE(fixture.program.StoreHtmlInTemp, 1);
@@ -139,10 +139,10 @@ private slots:
         QCOMPARE(fixture.desktop.messages.size(), 1);
         QCOMPARE(fixture.desktop.messages[0].title, QStringLiteral("Info"));
         QCOMPARE(fixture.desktop.messages[0].text,
-            QStringLiteral("Make sure you select a Kickstart Rom OS V1.3 file only"));
+                 QStringLiteral("Make sure you select a Kickstart Rom OS V1.3 file only"));
         QCOMPARE(fixture.desktop.fileRequests.size(), 2);
-        QCOMPARE(
-            fixture.desktop.fileRequests[1].title, QStringLiteral("Set *.rom (OS1.3 Kickstart ONLY!) file:"));
+        QCOMPARE(fixture.desktop.fileRequests[1].title,
+                 QStringLiteral("Set *.rom (OS1.3 Kickstart ONLY!) file:"));
         QCOMPARE(fixture.desktop.fileRequests[1].filter, QStringLiteral("Kickstart .ROM file (*.rom)"));
 
         child<QLineEdit>(dialog, "emulatorField")->setText(QStringLiteral("/typed/by/hand"));
@@ -180,7 +180,8 @@ private slots:
             QTableWidget* table = assigns.table();
             QCOMPARE(table->rowCount(), 1);
             QCOMPARE(table->item(0, 1)->text(), QStringLiteral("/amiga/sys"));
-            QTest::mouseClick(assigns.findChild<QPushButton*>(QStringLiteral("addAssignButton")), Qt::LeftButton);
+            QTest::mouseClick(assigns.findChild<QPushButton*>(QStringLiteral("addAssignButton")),
+                              Qt::LeftButton);
             QCOMPARE(table->rowCount(), 2);
             // The new row's name is open for typing; moving on closes it.
             table->setCurrentCell(1, 1);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "convert/guidestate.h"
 #include "shell/desktop.h"
 #include "shell/history.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
-#include "convert/guidestate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,8 +48,8 @@ public:
         questions.append({ title, text });
         return answerYes;
     }
-    QString chooseOpenFile(
-        QWidget*, const QString& title, const QString& startFolder, const QString& filter) override
+    QString chooseOpenFile(QWidget*, const QString& title, const QString& startFolder,
+                           const QString& filter) override
     {
         fileRequests.append({ title, startFolder, filter });
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
@@ -103,8 +103,8 @@ public:
     {
         return programFolder() + name;
     }
-    [[nodiscard]] QString pageAddress(
-        const QString& fileName, const QString& name = QStringLiteral("Manual_HTML")) const
+    [[nodiscard]] QString pageAddress(const QString& fileName,
+                                      const QString& name = QStringLiteral("Manual_HTML")) const
     {
         return QStringLiteral("file://") + pageSetFolder(name) + u'/' + fileName;
     }
@@ -206,7 +206,7 @@ inline QByteArray manualGuide()
 // the viewer formed for it.
 #define WAIT_FOR_PAGE(viewer, fileName, title)                                                               \
     do {                                                                                                     \
-        QTRY_COMPARE_WITH_TIMEOUT(                                                                           \
-            (viewer).window->windowTitle(), QString(title), tessarine::testing::Viewer::Timeout);            \
+        QTRY_COMPARE_WITH_TIMEOUT((viewer).window->windowTitle(), QString(title),                            \
+                                  tessarine::testing::Viewer::Timeout);                                      \
         QCOMPARE((viewer).window->currentAddress(), (viewer).pageAddress(fileName));                         \
     } while (false)

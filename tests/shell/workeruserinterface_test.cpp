@@ -15,14 +15,17 @@ namespace {
 // Records each call and the thread it came on.
 class WindowInterface : public convert::UserInterface {
 public:
-    void showMessage(convert::TextView title, convert::TextView) override { note(u"message " + convert::Text(title)); }
+    void showMessage(convert::TextView title, convert::TextView) override
+    {
+        note(u"message " + convert::Text(title));
+    }
     bool askYesNo(convert::TextView title, convert::TextView) override
     {
         note(u"question " + convert::Text(title));
         return true;
     }
-    std::optional<convert::Text> chooseGuideFile(
-        convert::TextView, convert::TextView startFolder, convert::TextView, convert::TextView) override
+    std::optional<convert::Text> chooseGuideFile(convert::TextView, convert::TextView startFolder,
+                                                 convert::TextView, convert::TextView) override
     {
         note(u"dialog");
         return convert::Text(startFolder) + u"chosen.guide";
@@ -89,9 +92,10 @@ private slots:
                 calls.append(call);
         }
         QCOMPARE(calls,
-            QStringList({ QStringLiteral("open"), QStringLiteral("start Loading 3"), QStringLiteral("value 1000"),
-                QStringLiteral("question Question"), QStringLiteral("dialog"), QStringLiteral("message Info"),
-                QStringLiteral("close") }));
+                 QStringList({ QStringLiteral("open"), QStringLiteral("start Loading 3"),
+                               QStringLiteral("value 1000"), QStringLiteral("question Question"),
+                               QStringLiteral("dialog"), QStringLiteral("message Info"),
+                               QStringLiteral("close") }));
     }
 
     // The window took the run's end before the event loop delivered the run's last progress calls:

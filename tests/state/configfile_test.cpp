@@ -86,7 +86,8 @@ TEST(ConfigFile, TheAssignTableFollowsTheFiveKeysAndReadsBack)
     ProgramSettings program;
     program.ProgramFolder = folder.text();
     program.LastGuideFolder = u"/g/";
-    program.assigns = {{u"Help:", u"/home/ann/Amiga/Help;/usr/share/help"}, {u"Locale:Help/", u"/l\u00E4/h"}};
+    program.assigns
+        = { { u"Help:", u"/home/ann/Amiga/Help;/usr/share/help" }, { u"Locale:Help/", u"/l\u00E4/h" } };
     ASSERT_TRUE(writeConfiguration(program));
     EXPECT_EQ(testing::readBytes(folder.path() / "Tessarine.ini"),
               "\xEF\xBB\xBF\r\n"
@@ -102,7 +103,7 @@ TEST(ConfigFile, TheAssignTableFollowsTheFiveKeysAndReadsBack)
 
     ProgramSettings read;
     read.ProgramFolder = folder.text();
-    read.assigns = {{u"Stale:", u"/x"}};
+    read.assigns = { { u"Stale:", u"/x" } };
     readConfiguration(read);
     EXPECT_EQ(read.assigns, program.assigns);
     EXPECT_EQ(read.LastGuideFolder, u"/g/");
@@ -110,7 +111,7 @@ TEST(ConfigFile, TheAssignTableFollowsTheFiveKeysAndReadsBack)
     // A hand-edited file: the group in another letter case, blanks around the values, a comment.
     testing::writeBytes(folder.path() / "Tessarine.ini", "[assigns]\n; mine\n  SYS  =  /amiga/sys \t\n");
     readConfiguration(read);
-    EXPECT_EQ(read.assigns, (std::vector<AssignRow>{{u"SYS", u"/amiga/sys"}}));
+    EXPECT_EQ(read.assigns, (std::vector<AssignRow> { { u"SYS", u"/amiga/sys" } }));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "state/configfile.h"
 #include "state/programsettings.h"
-#include "testsupport.h"
 #include "state/viewermemory.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 

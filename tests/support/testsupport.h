@@ -1,15 +1,15 @@
 #pragma once
 
-#include "convert/conversionrun.h"
 #include "base/paths.h"
-#include "convert/guidestate.h"
 #include "base/text.h"
+#include "convert/conversionrun.h"
+#include "convert/guidestate.h"
 #include "convert/userinterface.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,10 +27,13 @@ public:
         Text text;
     };
 
-    void showMessage(TextView title, TextView text) override { messages.push_back({Text(title), Text(text)}); }
+    void showMessage(TextView title, TextView text) override
+    {
+        messages.push_back({ Text(title), Text(text) });
+    }
     bool askYesNo(TextView title, TextView text) override
     {
-        questions.push_back({Text(title), Text(text)});
+        questions.push_back({ Text(title), Text(text) });
         return answerYes;
     }
     std::optional<Text> chooseGuideFile(TextView, TextView startFolder, TextView, TextView) override
@@ -162,7 +165,7 @@ struct ConversionFixture {
     {
         program.GuidePath = guidePath;
         program.pathFromCommandLine = true;
-        convert::RunContext run{program, guide, ui, unpacker};
+        convert::RunContext run { program, guide, ui, unpacker };
         lastRun = convert::ConvertGuide(run);
         return lastRun.outcome;
     }
@@ -176,7 +179,8 @@ struct ConversionFixture {
 
 // The lines of a page as the page writer lays them out: header with this title line, the data
 // markers around the body, footer.
-inline std::vector<std::string> pageFileLines(const std::string& titleLine, const std::vector<std::string>& body)
+inline std::vector<std::string> pageFileLines(const std::string& titleLine,
+                                              const std::vector<std::string>& body)
 {
     std::vector<std::string> lines = {
         "<html>",
@@ -195,7 +199,7 @@ inline std::vector<std::string> pageFileLines(const std::string& titleLine, cons
         "<!-- Start actual data -->",
     };
     lines.insert(lines.end(), body.begin(), body.end());
-    for (const char* footer : {"<!-- End actual data -->", "</pre>", "</form>", "</body>", "</html>"})
+    for (const char* footer : { "<!-- End actual data -->", "</pre>", "</form>", "</body>", "</html>" })
         lines.emplace_back(footer);
     return lines;
 }

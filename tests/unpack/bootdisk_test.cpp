@@ -154,7 +154,7 @@ TEST(BootDisk, HoldsTheFolderLayout)
 {
     const Bytes image = buildBootDiskImage();
     const OfsReader disk(image);
-    for (const char* folder : {"c", "libs", "devs"}) {
+    for (const char* folder : { "c", "libs", "devs" }) {
         const auto block = disk.find(880, folder);
         ASSERT_TRUE(block) << folder;
         EXPECT_EQ(disk.word(*block, 127), 2U) << folder;

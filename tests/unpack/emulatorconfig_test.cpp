@@ -1,5 +1,5 @@
-#include "unpack/emulatorconfig.h"
 #include "testsupport.h"
+#include "unpack/emulatorconfig.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -34,10 +34,10 @@ TEST(EmulatorConfigTemplate, HoldsEachPlaceholderOnceAsAWholeValue)
 {
     const auto lines = templateLines();
     const std::pair<const char*, std::string_view> placements[] = {
-        {"kickstart_rom_file=", RomFilePlaceholder},
-        {"floppy0=", FloppyPlaceholder},
-        {"filesystem2=", Temp1Placeholder},
-        {"uaehf0=", Temp2Placeholder},
+        { "kickstart_rom_file=", RomFilePlaceholder },
+        { "floppy0=", FloppyPlaceholder },
+        { "filesystem2=", Temp1Placeholder },
+        { "uaehf0=", Temp2Placeholder },
     };
     const std::string text = emulatorConfigTemplate();
     for (const auto& [key, placeholder] : placements) {
@@ -52,9 +52,9 @@ TEST(EmulatorConfigTemplate, SetsUpTheUnpackingMachine)
 {
     const auto lines = templateLines();
     for (const char* setting :
-         {"use_gui=no", "nr_floppies=1", "floppy0type=0", "chipset=ocs", "chipset_compatible=A500",
-          "cpu_type=68040", "cpu_model=68040", "cpu_speed=max", "chipmem_size=2", "bogomem_size=4",
-          "fastmem_size=1", "win32.logfile=false", "win32.map_drives=false"}) {
+         { "use_gui=no", "nr_floppies=1", "floppy0type=0", "chipset=ocs", "chipset_compatible=A500",
+           "cpu_type=68040", "cpu_model=68040", "cpu_speed=max", "chipmem_size=2", "bogomem_size=4",
+           "fastmem_size=1", "win32.logfile=false", "win32.map_drives=false" }) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), setting), 1) << setting;
     }
 }
@@ -77,11 +77,11 @@ TEST(EmulatorConfig, FillsEveryPlaceholderAndKeepsTheLines)
     ASSERT_EQ(after.size(), before.size());
     const std::string text = testing::readBytes(configPath);
     for (const std::string_view placeholder :
-         {RomFilePlaceholder, FloppyPlaceholder, Temp1Placeholder, Temp2Placeholder})
+         { RomFilePlaceholder, FloppyPlaceholder, Temp1Placeholder, Temp2Placeholder })
         EXPECT_EQ(text.find(placeholder), std::string::npos) << placeholder;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-    for (const std::string& expected : {"kickstart_rom_file=" + values.romFile, "floppy0=" + values.floppy,
-                                        "filesystem2=" + values.temp, "uaehf0=" + values.temp}) {
+    for (const std::string& expected : { "kickstart_rom_file=" + values.romFile, "floppy0=" + values.floppy,
+                                         "filesystem2=" + values.temp, "uaehf0=" + values.temp }) {
         EXPECT_EQ(std::count(after.begin(), after.end(), expected), 1) << expected;
     }
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -95,7 +95,7 @@ TEST(EmulatorConfig, RefusesAValueWithALineBreak)
 {
     testing::TemporaryFolder folder;
     testing::writeBytes(folder.path() / "config.0", emulatorConfigTemplate());
-    EmulatorConfigValues values {"/roms/kick\nuse_gui=yes", "/w/unpacker.adf", "rw,TEMP:TEMP:/w,0"};
+    EmulatorConfigValues values { "/roms/kick\nuse_gui=yes", "/w/unpacker.adf", "rw,TEMP:TEMP:/w,0" };
     auto result = writeEmulatorConfig(folder.path() / "config.0", folder.path() / "config.uae", values);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, ErrorCode::CannotWrite);

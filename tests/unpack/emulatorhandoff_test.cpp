@@ -1,9 +1,9 @@
 // The emulator hand-off, driven by a stand-in emulator built with the tests (stand_in_emulator.cpp):
 // it reads "config.uae", checks what the program prepared, unpacks "temp.guide.xpk" in place and
 // writes "log.txt", holding the log open while it works. Ticks are shortened; the protocol is not.
+#include "testpacker.h"
 #include "unpack/emulatorhandoff.h"
 #include "unpack/packedguideunpacker.h"
-#include "testpacker.h"
 #include "unpacktestsupport.h"
 
 #include <cerrno>
@@ -21,8 +21,9 @@ const std::string Dashes(70, '-');
 const char* const ClickOk = "Click OK to load unpacked guide!";
 const char* const NoResponse = "WinUAE did not respond, did you configure correct path and kickstart rom?";
 // Neither libancient nor the emulator unpacked it: libancient's cause is named.
-const char* const StillPacked = "ID [XPK] The file is still compressed with XPK and no unpacker found. "
-                                "Please check/decompress first!\n(XPK: the data or its packer is not supported)";
+const char* const StillPacked
+    = "ID [XPK] The file is still compressed with XPK and no unpacker found. "
+      "Please check/decompress first!\n(XPK: the data or its packer is not supported)";
 // The emulated machine gave a copy that is still packed.
 const char* const CopyStillPacked = "ID [XPK] The file is still compressed with XPK and no unpacker found. "
                                     "Please check/decompress first!";
@@ -57,10 +58,10 @@ protected:
 
     std::vector<std::string> startLines(const std::string& fileName, const std::string& packerId) const
     {
-        return {"Starting WinUAE for unpacking ''XPK " + packerId + "'' file...",
-                "Unpacking Filename: " + fileName,
-                "Using WinUAE: " + convert::toUtf8(fixture.program.WinUaePath),
-                ":: - This window will close in 12 seconds, either unpack was successfull or not! - ::"};
+        return { "Starting WinUAE for unpacking ''XPK " + packerId + "'' file...",
+                 "Unpacking Filename: " + fileName,
+                 "Using WinUAE: " + convert::toUtf8(fixture.program.WinUaePath),
+                 ":: - This window will close in 12 seconds, either unpack was successfull or not! - ::" };
     }
 
     // The stand-in wrote its process id into the shared folder; once the hand-off is over that
@@ -77,7 +78,7 @@ protected:
 
     testing::ConversionFixture fixture;
     testing::RecordingUnpackLog log;
-    PackedGuideUnpacker unpacker {log, HandOffTiming {400ms, 5ms, 500ms}};
+    PackedGuideUnpacker unpacker { log, HandOffTiming { 400ms, 5ms, 500ms } };
 };
 
 TEST_F(EmulatorHandOffTest, SuccessfulAttemptHandsTheUnpackedGuideBackToTheRun)
@@ -87,7 +88,7 @@ TEST_F(EmulatorHandOffTest, SuccessfulAttemptHandsTheUnpackedGuideBackToTheRun)
 
     ASSERT_EQ(fixture.convert(packedPath), convert::RunOutcome::Converted);
 
-    EXPECT_EQ(messageTexts(), std::vector<std::string> {std::string("Info: ") + ClickOk});
+    EXPECT_EQ(messageTexts(), std::vector<std::string> { std::string("Info: ") + ClickOk });
     EXPECT_EQ(convert::toPath(fixture.program.GuidePath), guides() / "tool_unpacked.guide");
     EXPECT_EQ(testing::readBytes(guides() / "tool_unpacked.guide"), testing::sampleGuide());
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), packed);
@@ -96,14 +97,14 @@ TEST_F(EmulatorHandOffTest, SuccessfulAttemptHandsTheUnpackedGuideBackToTheRun)
     // The run that called the hand-off converts the copy, once.
     EXPECT_EQ(fixture.ui.firstPass.size(), 1U);
 
-    ASSERT_EQ(log.titles, std::vector<Text> {u"XPK Unpack log"});
+    ASSERT_EQ(log.titles, std::vector<Text> { u"XPK Unpack log" });
     EXPECT_FALSE(log.isOpen);
     std::vector<std::string> expected = startLines("Tool.guide.xpk", "TEST");
     const std::string size = std::to_string(testing::sampleGuide().size());
     for (const std::string& line :
-         {Dashes, std::string("Unpack attempt done!"), Dashes, std::string("xup: unpacking temp.guide.xpk"),
-          "xup: unpacked " + size + " bytes", std::string("xup: done"), Dashes,
-          std::string("Shutting down WinUAE...")})
+         { Dashes, std::string("Unpack attempt done!"), Dashes, std::string("xup: unpacking temp.guide.xpk"),
+           "xup: unpacked " + size + " bytes", std::string("xup: done"), Dashes,
+           std::string("Shutting down WinUAE...") })
         expected.push_back(line);
     EXPECT_EQ(log.linesWithoutTicks(), expected);
     int nextTick = 0;
@@ -120,8 +121,8 @@ TEST_F(EmulatorHandOffTest, SuccessfulAttemptHandsTheUnpackedGuideBackToTheRun)
     const std::string workText = convert::toUtf8(fixture.program.WorkFolder);
     const std::string shared = "rw,TEMP:TEMP:" + workText.substr(0, workText.size() - 1) + ",0";
     for (const std::string& line :
-         {"kickstart_rom_file=" + convert::toUtf8(fixture.program.KickstartPath),
-          "floppy0=" + workText + "unpacker.adf", "filesystem2=" + shared, "uaehf0=" + shared})
+         { "kickstart_rom_file=" + convert::toUtf8(fixture.program.KickstartPath),
+           "floppy0=" + workText + "unpacker.adf", "filesystem2=" + shared, "uaehf0=" + shared })
         EXPECT_EQ(std::count(config.begin(), config.end(), line), 1) << line;
 }
 
@@ -134,7 +135,7 @@ class EmulatorTimeout : public EmulatorHandOffTest, public ::testing::WithParamI
 
 TEST_P(EmulatorTimeout, EndsAfterTwelveTicksWithTheErrorMessage)
 {
-    PackedGuideUnpacker quickUnpacker {log, HandOffTiming {20ms, 2ms, 100ms}};
+    PackedGuideUnpacker quickUnpacker { log, HandOffTiming { 20ms, 2ms, 100ms } };
     fixture.unpacker = &quickUnpacker;
     fixture.program.WinUaePath = convert::fromUtf8(GetParam().emulator);
     const std::string packed = emulatorOnlyGuide();
@@ -143,8 +144,8 @@ TEST_P(EmulatorTimeout, EndsAfterTwelveTicksWithTheErrorMessage)
     EXPECT_EQ(fixture.convert(packedPath), convert::RunOutcome::Rejected);
 
     EXPECT_EQ(messageTexts(),
-              (std::vector<std::string> {std::string("Error!: ") + NoResponse,
-                                         std::string("Compressed file detected: ") + StillPacked}));
+              (std::vector<std::string> { std::string("Error!: ") + NoResponse,
+                                          std::string("Compressed file detected: ") + StillPacked }));
     EXPECT_EQ(fixture.program.GuidePath, packedPath);
     EXPECT_FALSE(fs::exists(guides() / "tool_unpacked.guide"));
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), packed);
@@ -162,8 +163,8 @@ TEST_P(EmulatorTimeout, EndsAfterTwelveTicksWithTheErrorMessage)
 INSTANTIATE_TEST_SUITE_P(Cases, EmulatorTimeout,
                          ::testing::Values(
                              // Ignores SIGTERM as well, so it has to be killed.
-                             TimeoutCase {"EmulatorNeverWritesTheLog", STAND_IN_EMULATOR_SILENT},
-                             TimeoutCase {"EmulatorCannotBeStarted", "/nonexistent/winuae"}),
+                             TimeoutCase { "EmulatorNeverWritesTheLog", STAND_IN_EMULATOR_SILENT },
+                             TimeoutCase { "EmulatorCannotBeStarted", "/nonexistent/winuae" }),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SettingsCase {
@@ -184,8 +185,8 @@ TEST_P(EmulatorSettings, MissingSettingIsNamedAndNothingStarts)
     EXPECT_EQ(fixture.convert(packedPath), convert::RunOutcome::Rejected);
 
     EXPECT_EQ(messageTexts(),
-              (std::vector<std::string> {std::string("Info: ") + GetParam().message,
-                                         std::string("Compressed file detected: ") + StillPacked}));
+              (std::vector<std::string> { std::string("Info: ") + GetParam().message,
+                                          std::string("Compressed file detected: ") + StillPacked }));
     EXPECT_TRUE(log.titles.empty());
     EXPECT_FALSE(fs::exists(work() / "temp.guide.xpk"));
     EXPECT_FALSE(fs::exists(work() / "config.uae"));
@@ -197,10 +198,10 @@ const char* const EmulatorMissing = "You did not specifiy a WinUAE.exe path!\nDo
 INSTANTIATE_TEST_SUITE_P(Cases, EmulatorSettings,
                          ::testing::Values(
                              // With neither set, only the Kickstart is named.
-                             SettingsCase {"NeitherSet", u"<none>", u"<none>", KickstartMissing},
-                             SettingsCase {"KickstartEmpty", u"", u"/usr/bin/winuae", KickstartMissing},
-                             SettingsCase {"EmulatorNotSet", u"/roms/kick.rom", u"<none>", EmulatorMissing},
-                             SettingsCase {"EmulatorEmpty", u"/roms/kick.rom", u"", EmulatorMissing}),
+                             SettingsCase { "NeitherSet", u"<none>", u"<none>", KickstartMissing },
+                             SettingsCase { "KickstartEmpty", u"", u"/usr/bin/winuae", KickstartMissing },
+                             SettingsCase { "EmulatorNotSet", u"/roms/kick.rom", u"<none>", EmulatorMissing },
+                             SettingsCase { "EmulatorEmpty", u"/roms/kick.rom", u"", EmulatorMissing }),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EmulatorHandOffTest, SecondGuideReusesTemplateAndDiskButNotTheOldLog)
@@ -223,7 +224,7 @@ TEST_F(EmulatorHandOffTest, SecondGuideReusesTemplateAndDiskButNotTheOldLog)
                                                  testing::xpkContainerWithUnknownPacker("TEST", second))),
               convert::RunOutcome::Converted);
 
-    EXPECT_EQ(messageTexts(), std::vector<std::string> {std::string("Info: ") + ClickOk});
+    EXPECT_EQ(messageTexts(), std::vector<std::string> { std::string("Info: ") + ClickOk });
     EXPECT_EQ(testing::readBytes(guides() / "two_unpacked.guide"), second);
     const auto config = testing::fileLines(work() / "config.uae");
     EXPECT_EQ(config.back(), marker) << "config.uae is made again from the kept template";
@@ -247,8 +248,8 @@ TEST_F(EmulatorHandOffTest, ResultStillPackedIsReportedOnce)
     EXPECT_EQ(fixture.convert(packedPath), convert::RunOutcome::Rejected);
 
     EXPECT_EQ(messageTexts(),
-              (std::vector<std::string> {std::string("Info: ") + ClickOk,
-                                         std::string("Compressed file detected: ") + CopyStillPacked}));
+              (std::vector<std::string> { std::string("Info: ") + ClickOk,
+                                          std::string("Compressed file detected: ") + CopyStillPacked }));
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), packed);
     const auto lines = log.linesWithoutTicks();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "xup: cannot unpack this file"), lines.end());

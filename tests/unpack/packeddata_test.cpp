@@ -1,10 +1,10 @@
 // The data layer: every format of the table unpacks what the test packer made, and damaged,
 // truncated, oversized or encrypted data gives an error value, never a crash.
+#include "testpacker.h"
 #include "unpack/packeddata.h"
 #include "unpack/powerpacker.h"
-#include "testpacker.h"
-#include "unpacktestsupport.h"
 #include "unpack/xpk.h"
+#include "unpacktestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +42,17 @@ struct PackCase {
 };
 
 const PackCase PackCases[] = {
-    {"PowerPacker", [](std::string_view raw) { return packPowerPacker(raw); }, "PowerPacker"},
-    {"XpkNone", [](std::string_view raw) { return packXpk(raw, XpkMethod::Stored); }, "XPK"},
-    {"XpkRlen", [](std::string_view raw) { return packXpk(raw, XpkMethod::Rlen); }, "XPK"},
-    {"XpkPwpk", [](std::string_view raw) { return packXpk(raw, XpkMethod::Pwpk); }, "XPK"},
+    { "PowerPacker", [](std::string_view raw) { return packPowerPacker(raw); }, "PowerPacker" },
+    { "XpkNone", [](std::string_view raw) { return packXpk(raw, XpkMethod::Stored); }, "XPK" },
+    { "XpkRlen", [](std::string_view raw) { return packXpk(raw, XpkMethod::Rlen); }, "XPK" },
+    { "XpkPwpk", [](std::string_view raw) { return packXpk(raw, XpkMethod::Pwpk); }, "XPK" },
 };
 
 class PackedData : public ::testing::TestWithParam<PackCase> { };
 
 TEST_P(PackedData, UnpacksWhatThePackerMade)
 {
-    for (const std::string& raw : {std::string("@"), testing::sampleGuide(), mixedContent()}) {
+    for (const std::string& raw : { std::string("@"), testing::sampleGuide(), mixedContent() }) {
         const std::string packed = GetParam().pack(raw);
         const PackedFormat* format = findPackedFormat(bytesOf(packed));
         ASSERT_NE(format, nullptr);
@@ -79,7 +79,7 @@ TEST_P(PackedData, EveryTruncationAndDamagedByteEndsCleanly)
         damaged[position] = static_cast<char>(damaged[position] ^ 0x5A);
         auto result = unpackData(bytesOf(damaged));
         if (result) {
-            EXPECT_LE(result.value().size(), std::size_t {1} << 24) << "position " << position;
+            EXPECT_LE(result.value().size(), std::size_t { 1 } << 24) << "position " << position;
         }
     }
 }
@@ -126,19 +126,19 @@ std::vector<BadInputCase> badInputCases()
     std::string xpkFlagsPassword = xpk;
     xpkFlagsPassword[32] = 0x02;
     return {
-        {"PowerPackerSignatureOnly", "PP20", ErrorCode::Truncated},
-        {"PowerPackerClaimsSixteenMegabytes", ppHugeSize, ErrorCode::Damaged},
-        {"EncryptedPowerPacker", "PX20" + pp.substr(4), ErrorCode::Encrypted},
-        {"XpkShorterThanTwelveBytes", std::string("XPKF\0\0\0\x04NU", 10), ErrorCode::Truncated},
-        {"XpkShorterThanItsHeader", xpk.substr(0, 35), ErrorCode::Truncated},
-        {"XpkClaimsFourGigabytes", withHeaderWord(xpk, 12, 0xFFFFFFFF), ErrorCode::TooLarge},
-        {"XpkClaimsMoreThanTheFileHolds", xpk.substr(0, xpk.size() - 20), ErrorCode::Damaged},
-        {"XpkChunkChecksumWrong", withByte(xpk, 50, static_cast<unsigned char>(xpk[50] ^ 1)),
-         ErrorCode::Damaged},
-        {"XpkWithPassword", xpkFlagsPassword, ErrorCode::Encrypted},
-        {"XpkUnknownPacker", testing::xpkContainerWithUnknownPacker("TEST", guide), ErrorCode::Unsupported},
-        {"PlainText", guide, ErrorCode::Unsupported},
-        {"Empty", "", ErrorCode::Unsupported},
+        { "PowerPackerSignatureOnly", "PP20", ErrorCode::Truncated },
+        { "PowerPackerClaimsSixteenMegabytes", ppHugeSize, ErrorCode::Damaged },
+        { "EncryptedPowerPacker", "PX20" + pp.substr(4), ErrorCode::Encrypted },
+        { "XpkShorterThanTwelveBytes", std::string("XPKF\0\0\0\x04NU", 10), ErrorCode::Truncated },
+        { "XpkShorterThanItsHeader", xpk.substr(0, 35), ErrorCode::Truncated },
+        { "XpkClaimsFourGigabytes", withHeaderWord(xpk, 12, 0xFFFFFFFF), ErrorCode::TooLarge },
+        { "XpkClaimsMoreThanTheFileHolds", xpk.substr(0, xpk.size() - 20), ErrorCode::Damaged },
+        { "XpkChunkChecksumWrong", withByte(xpk, 50, static_cast<unsigned char>(xpk[50] ^ 1)),
+          ErrorCode::Damaged },
+        { "XpkWithPassword", xpkFlagsPassword, ErrorCode::Encrypted },
+        { "XpkUnknownPacker", testing::xpkContainerWithUnknownPacker("TEST", guide), ErrorCode::Unsupported },
+        { "PlainText", guide, ErrorCode::Unsupported },
+        { "Empty", "", ErrorCode::Unsupported },
     };
 }
 

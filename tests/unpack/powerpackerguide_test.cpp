@@ -1,14 +1,13 @@
 // PowerPacker guides through the whole run: intake, built-in tool, naming, work files, the intake's
 // second look, and conversion.
+#include "testpacker.h"
 #include "unpack/packedguideunpacker.h"
 #include "unpack/powerpackerguide.h"
-#include "testpacker.h"
 #include "unpack/unpackedcopy.h"
 #include "unpacktestsupport.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +27,7 @@ protected:
 
     testing::ConversionFixture fixture;
     testing::RecordingUnpackLog log;
-    PackedGuideUnpacker unpacker {log};
+    PackedGuideUnpacker unpacker { log };
 };
 
 struct NamingCase {
@@ -67,15 +66,15 @@ TEST_P(PowerPackerNaming, UnpacksNextToThePackedFileAndConverts)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PowerPackerNaming,
     ::testing::Values(
-        NamingCase {"DotGuideDotPp", "tool.guide.pp", "tool_unpacked.guide", false},
-        NamingCase {"UpperCaseDotPp", "Tool.GUIDE.PP", "Tool_unpacked.guide", false},
-        NamingCase {"PackedUnderAGuideName", "notes.guide", "notes_unpacked.guide", true},
+        NamingCase { "DotGuideDotPp", "tool.guide.pp", "tool_unpacked.guide", false },
+        NamingCase { "UpperCaseDotPp", "Tool.GUIDE.PP", "Tool_unpacked.guide", false },
+        NamingCase { "PackedUnderAGuideName", "notes.guide", "notes_unpacked.guide", true },
         // Only the file part is lower-cased: the folder "My Guides" must still be found.
-        NamingCase {"FolderKeepsItsCase", "My Guides/Notes.Guide", "My Guides/notes_unpacked.guide", true},
-        NamingCase {"ReadmeDotPpInAFolder", "manuals/readme.pp", "manuals/readme_unpacked.guide", false},
-        NamingCase {"ShortPpName", "manuals/x.pp", "manuals/x_unpacked.guide", false},
+        NamingCase { "FolderKeepsItsCase", "My Guides/Notes.Guide", "My Guides/notes_unpacked.guide", true },
+        NamingCase { "ReadmeDotPpInAFolder", "manuals/readme.pp", "manuals/readme_unpacked.guide", false },
+        NamingCase { "ShortPpName", "manuals/x.pp", "manuals/x_unpacked.guide", false },
         // The rule would give back the packed file's own path.
-        NamingCase {"NameTheRuleCannotChange", "readme", "readme_unpacked.guide", true}),
+        NamingCase { "NameTheRuleCannotChange", "readme", "readme_unpacked.guide", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 const char16_t* const Damaged = u"ID [PP20] The packed data is damaged and cannot be unpacked:\n{path}\n";
@@ -97,13 +96,14 @@ std::vector<BadInputCase> badInputCases()
     hugeSize.replace(packed.size() - 4, 3, "\xFF\xFF\xFF");
     const char16_t* const compressed = u"Compressed file detected";
     return {
-        {"Truncated", packed.substr(0, packed.size() / 2), compressed,
-         Text(Damaged) + u"(PowerPacker: the data is damaged)", false},
-        {"SignatureOnly", "PP20", compressed, Text(Damaged) + u"(PowerPacker: the file is shorter than its header)",
-         false},
-        {"ClaimsSixteenMegabytes", hugeSize, compressed, Text(Damaged) + u"(PowerPacker: the data is damaged)", false},
-        {"ContentIsNotAGuide", testing::packPowerPacker("Just some text.\nNo guide at all.\n"), u"Warning!",
-         u"The file appear not to be an Amigaguide file!", true},
+        { "Truncated", packed.substr(0, packed.size() / 2), compressed,
+          Text(Damaged) + u"(PowerPacker: the data is damaged)", false },
+        { "SignatureOnly", "PP20", compressed,
+          Text(Damaged) + u"(PowerPacker: the file is shorter than its header)", false },
+        { "ClaimsSixteenMegabytes", hugeSize, compressed,
+          Text(Damaged) + u"(PowerPacker: the data is damaged)", false },
+        { "ContentIsNotAGuide", testing::packPowerPacker("Just some text.\nNo guide at all.\n"), u"Warning!",
+          u"The file appear not to be an Amigaguide file!", true },
     };
 }
 
@@ -123,7 +123,8 @@ TEST_P(PowerPackerBadInput, IsRefusedWithItsCauseAndLeavesThePackedFileAlone)
     EXPECT_EQ(fixture.ui.messages[0].text, text);
     EXPECT_EQ(fs::exists(guides() / "tool_unpacked.guide"), GetParam().unpackedCopyExpected);
     EXPECT_EQ(convert::toPath(fixture.program.GuidePath),
-              GetParam().unpackedCopyExpected ? guides() / "tool_unpacked.guide" : convert::toPath(packedPath));
+              GetParam().unpackedCopyExpected ? guides() / "tool_unpacked.guide"
+                                              : convert::toPath(packedPath));
     EXPECT_EQ(testing::readBytes(convert::toPath(packedPath)), GetParam().packed);
     EXPECT_FALSE(fs::exists(work() / "tool.guide.pp"));
     EXPECT_FALSE(fs::exists(work() / "tool.guide.pp.unpacked"));
@@ -182,7 +183,8 @@ protected:
     // The copy's path in the cache for a packed file in `guides`.
     Text cachedCopy(const fs::path& folder) const
     {
-        return cacheFolderFor(fixture.program.CacheFolder, convert::fromPath(folder) + u"/") + u"tool_unpacked.guide";
+        return cacheFolderFor(fixture.program.CacheFolder, convert::fromPath(folder) + u"/")
+            + u"tool_unpacked.guide";
     }
 };
 
@@ -218,8 +220,9 @@ TEST_P(UnpackedCopyPlace, GoesNextToThePackedFileElseIntoTheCache)
     if (GetParam().inCache) {
         // Every level the program made in the cache is the user's alone.
         const fs::path copyFolder = convert::toPath(expected).parent_path();
-        for (const fs::path& folder : {copyFolder, copyFolder.parent_path(), copyFolder.parent_path().parent_path()}) {
-            struct stat status {};
+        for (const fs::path& folder :
+             { copyFolder, copyFolder.parent_path(), copyFolder.parent_path().parent_path() }) {
+            struct stat status { };
             ASSERT_EQ(::stat(folder.c_str(), &status), 0) << folder;
             EXPECT_EQ(status.st_mode & 0777, 0700U) << folder;
         }
@@ -229,42 +232,44 @@ TEST_P(UnpackedCopyPlace, GoesNextToThePackedFileElseIntoTheCache)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnpackedCopyPlace,
     ::testing::Values(
-        CopyPlaceCase {"FolderTakesTheCopy", [](testing::ConversionFixture&, const fs::path&) { return true; },
-                       false, nullptr},
-        CopyPlaceCase {"ReadOnlyFolder",
-                       [](testing::ConversionFixture&, const fs::path& guides) {
-                           if (::geteuid() == 0)
-                               return false;
-                           fs::permissions(guides, fs::perms::owner_read | fs::perms::owner_exec);
-                           return true;
-                       },
-                       true, nullptr},
+        CopyPlaceCase { "FolderTakesTheCopy",
+                        [](testing::ConversionFixture&, const fs::path&) { return true; }, false, nullptr },
+        CopyPlaceCase { "ReadOnlyFolder",
+                        [](testing::ConversionFixture&, const fs::path& guides) {
+                            if (::geteuid() == 0)
+                                return false;
+                            fs::permissions(guides, fs::perms::owner_read | fs::perms::owner_exec);
+                            return true;
+                        },
+                        true, nullptr },
         // Stops the copy for every user, root included.
-        CopyPlaceCase {"FolderInTheWayOfTheCopy",
-                       [](testing::ConversionFixture&, const fs::path& guides) {
-                           fs::create_directory(guides / "tool_unpacked.guide");
-                           return true;
-                       },
-                       true, nullptr},
-        CopyPlaceCase {"NoPlaceTakesTheCopy",
-                       [](testing::ConversionFixture& fixture, const fs::path& guides) {
-                           fs::create_directory(guides / "tool_unpacked.guide");
-                           testing::writeBytes(fixture.root.path() / "plain", "");
-                           fixture.program.CacheFolder = fixture.root.text() + u"plain/cache/";
-                           return true;
-                       },
-                       false,
-                       u"The unpacked copy cannot be written:\n{path}\n(Is a directory; the cache folder {cache} "
-                       u"cannot be made)"}),
+        CopyPlaceCase { "FolderInTheWayOfTheCopy",
+                        [](testing::ConversionFixture&, const fs::path& guides) {
+                            fs::create_directory(guides / "tool_unpacked.guide");
+                            return true;
+                        },
+                        true, nullptr },
+        CopyPlaceCase {
+            "NoPlaceTakesTheCopy",
+            [](testing::ConversionFixture& fixture, const fs::path& guides) {
+                fs::create_directory(guides / "tool_unpacked.guide");
+                testing::writeBytes(fixture.root.path() / "plain", "");
+                fixture.program.CacheFolder = fixture.root.text() + u"plain/cache/";
+                return true;
+            },
+            false,
+            u"The unpacked copy cannot be written:\n{path}\n(Is a directory; the cache folder {cache} "
+            u"cannot be made)" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PowerPackerGuideTest, ShortNamesInOneFolderKeepTheirOwnCopies)
 {
-    const std::vector<std::string> names = {"readme.pp", "test_C1.pp", "x.pp"};
+    const std::vector<std::string> names = { "readme.pp", "test_C1.pp", "x.pp" };
     std::vector<Text> copies;
     for (const std::string& name : names) {
-        ASSERT_EQ(fixture.convert(fixture.writeGuide(name, testing::packPowerPacker(testing::sampleGuide(name)))),
-                  convert::RunOutcome::Converted);
+        ASSERT_EQ(
+            fixture.convert(fixture.writeGuide(name, testing::packPowerPacker(testing::sampleGuide(name)))),
+            convert::RunOutcome::Converted);
         copies.push_back(fixture.program.GuidePath);
     }
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -27,7 +27,7 @@ unsigned char byteAt(std::string_view data, std::size_t index)
 }
 
 // Distance bits per match class: two-, three- and four-byte matches, then longer ones.
-constexpr std::array<unsigned, 4> kEfficiency = {9, 10, 11, 11};
+constexpr std::array<unsigned, 4> kEfficiency = { 9, 10, 11, 11 };
 
 // The bits in the order the decoder reads them; it reads values most significant bit first.
 class BitSequence {
@@ -68,7 +68,7 @@ struct Match {
 std::size_t maximumDistance(std::size_t length)
 {
     const unsigned bits = kEfficiency[std::min<std::size_t>(length, 5) - 2];
-    return std::size_t {1} << bits;
+    return std::size_t { 1 } << bits;
 }
 
 // The decoder fills the output from its end: a match at `end` copies the bytes that lie `distance`
@@ -86,7 +86,7 @@ Match findMatch(std::string_view raw, std::size_t end)
         if (length < 2 || length <= best.length)
             continue;
         if (length >= 5 || distance <= maximumDistance(length))
-            best = {length, distance};
+            best = { length, distance };
     }
     return best;
 }
@@ -212,7 +212,7 @@ unsigned char xorOf(std::string_view bytes)
 // to four bytes.
 void appendChunk(std::string& out, std::uint8_t type, std::string_view data, std::size_t rawSize)
 {
-    std::array<unsigned char, 2> check = {0, 0};
+    std::array<unsigned char, 2> check = { 0, 0 };
     for (std::size_t i = 0; i < data.size(); ++i)
         check[i & 1U] ^= byteAt(data, i);
     std::string header;

@@ -27,19 +27,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // ".pp" names lose a ".pp" and then a ".guide" ending, letter case aside, and nothing else:
         // short names in one folder keep copies of their own.
-        NameCase {"/guides/tool.guide.pp", "/guides/tool_unpacked.guide"},
-        NameCase {"/guides/Tool.GUIDE.PP", "/guides/Tool_unpacked.guide"},
-        NameCase {"/guides/readme.pp", "/guides/readme_unpacked.guide"},
-        NameCase {"/guides/test_C1.pp", "/guides/test_C1_unpacked.guide"},
-        NameCase {"/guides/x.pp", "/guides/x_unpacked.guide"},
-        NameCase {"/guides/my.ppt.guide", "/guides/my.ppt_unpacked.guide"},
-        NameCase {"/guides/notes.pp.txt", "/guides/notes.pp.txt_unpacked.guide"},
-        NameCase {"/guides/guide.pp", "/guides/guide_unpacked.guide"},
+        NameCase { "/guides/tool.guide.pp", "/guides/tool_unpacked.guide" },
+        NameCase { "/guides/Tool.GUIDE.PP", "/guides/Tool_unpacked.guide" },
+        NameCase { "/guides/readme.pp", "/guides/readme_unpacked.guide" },
+        NameCase { "/guides/test_C1.pp", "/guides/test_C1_unpacked.guide" },
+        NameCase { "/guides/x.pp", "/guides/x_unpacked.guide" },
+        NameCase { "/guides/my.ppt.guide", "/guides/my.ppt_unpacked.guide" },
+        NameCase { "/guides/notes.pp.txt", "/guides/notes.pp.txt_unpacked.guide" },
+        NameCase { "/guides/guide.pp", "/guides/guide_unpacked.guide" },
         // Other names: the file part lower-cased, every ".guide" replaced; the folder keeps its case.
-        NameCase {"/guides/notes.guide", "/guides/notes_unpacked.guide"},
-        NameCase {"/Home/Ann/My Guides/Notes.Guide", "/Home/Ann/My Guides/notes_unpacked.guide"},
-        NameCase {"/guides/a.guide.guide", "/guides/a_unpacked.guide_unpacked.guide"},
-        NameCase {"/guides/README", "/guides/readme"}, NameCase {"/guides/readme", "/guides/readme"}));
+        NameCase { "/guides/notes.guide", "/guides/notes_unpacked.guide" },
+        NameCase { "/Home/Ann/My Guides/Notes.Guide", "/Home/Ann/My Guides/notes_unpacked.guide" },
+        NameCase { "/guides/a.guide.guide", "/guides/a_unpacked.guide_unpacked.guide" },
+        NameCase { "/guides/README", "/guides/readme" }, NameCase { "/guides/readme", "/guides/readme" }));
 
 TEST(PowerPackerNames, WorkFilesAreInTheWorkFolder)
 {
@@ -58,12 +58,12 @@ TEST_P(XpkNames, UnpackedNameFollowsTheRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, XpkNames,
-                         ::testing::Values(NameCase {"Tool.guide.xpk", "tool_unpacked.guide"},
+                         ::testing::Values(NameCase { "Tool.guide.xpk", "tool_unpacked.guide" },
                                            // ".xpk" goes before lower-casing, and case-sensitively.
-                                           NameCase {"README.XPK", "readme.xpk_unpacked.guide"},
-                                           NameCase {"notes.xpk", "notes_unpacked.guide"},
-                                           NameCase {"Manual.GUIDE", "manual_unpacked.guide"},
-                                           NameCase {"plain", "plain_unpacked.guide"}));
+                                           NameCase { "README.XPK", "readme.xpk_unpacked.guide" },
+                                           NameCase { "notes.xpk", "notes_unpacked.guide" },
+                                           NameCase { "Manual.GUIDE", "manual_unpacked.guide" },
+                                           NameCase { "plain", "plain_unpacked.guide" }));
 
 TEST(XpkNames, CopyGoesIntoTheFolderOfTheGuide)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "unpack/packeddata.h"
 #include "testsupport.h"
+#include "unpack/packeddata.h"
 #include "unpack/unpacklog.h"
 
 #include <string>
@@ -57,7 +57,7 @@ inline std::string sampleGuide(std::string_view title = "Packed")
 
 inline unpack::ByteView bytesOf(std::string_view text)
 {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
 }
 
 inline std::string textOf(const unpack::Bytes& bytes)

@@ -1,6 +1,6 @@
 // XPK guides that libancient unpacks: no emulator, no ROM, the unpacked name of the emulator path.
-#include "unpack/packedguideunpacker.h"
 #include "testpacker.h"
+#include "unpack/packedguideunpacker.h"
 #include "unpacktestsupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
 
     testing::ConversionFixture fixture;
     testing::RecordingUnpackLog log;
-    PackedGuideUnpacker unpacker {log};
+    PackedGuideUnpacker unpacker { log };
 };
 
 struct MethodCase {
@@ -51,9 +51,9 @@ TEST_P(XpkNative, UnpacksWithoutTheEmulatorAndConverts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, XpkNative,
-                         ::testing::Values(MethodCase {XpkMethod::Stored, "NONE"},
-                                           MethodCase {XpkMethod::Rlen, "RLEN"},
-                                           MethodCase {XpkMethod::Pwpk, "PWPK"}),
+                         ::testing::Values(MethodCase { XpkMethod::Stored, "NONE" },
+                                           MethodCase { XpkMethod::Rlen, "RLEN" },
+                                           MethodCase { XpkMethod::Pwpk, "PWPK" }),
                          [](const auto& info) { return std::string(info.param.packerId); });
 
 const char* const KickstartMissing = "You did not specifiy a WinUAE .rom Kickstart file!\nDo it on the menu!";
@@ -81,23 +81,31 @@ std::vector<BadInputCase> badInputCases()
     const std::string cut = xpk.substr(0, xpk.size() - 12);
     return {
         // Too short for an XPK header: no unpacker anywhere could use it, so no emulator is tried.
-        {"ShorterThanTwelveBytes",
-         std::string("XPKF\0\0\0\x02NU", 10),
-         {Damaged + "(XPK: the file is shorter than the XPK header)"},
-         false},
-        {"TruncatedHeader", xpk.substr(0, 30), {Damaged + "(XPK: the file is shorter than the XPK header)"}, false},
-        {"DamagedChunk", damaged, {KickstartMissing, Damaged + "(XPK: a checksum does not match)"}, false},
-        {"ClaimsFourGigabytes",
-         hugeSize,
-         {KickstartMissing,
-          "ID [XPK] The file is too large to be unpacked:\n{path}\n(XPK: the unpacked size in the header is too large)"},
-         false},
-        {"Truncated",
-         cut,
-         {KickstartMissing, Damaged + "(XPK: the header claims " + std::to_string(xpk.size()) + " bytes, the file has "
-                                + std::to_string(cut.size()) + ")"},
-         false},
-        {"ContentIsNotAGuide", testing::packXpk("Plain text.\n", XpkMethod::Rlen), {NotAGuide}, true},
+        { "ShorterThanTwelveBytes",
+          std::string("XPKF\0\0\0\x02NU", 10),
+          { Damaged + "(XPK: the file is shorter than the XPK header)" },
+          false },
+        { "TruncatedHeader",
+          xpk.substr(0, 30),
+          { Damaged + "(XPK: the file is shorter than the XPK header)" },
+          false },
+        { "DamagedChunk",
+          damaged,
+          { KickstartMissing, Damaged + "(XPK: a checksum does not match)" },
+          false },
+        { "ClaimsFourGigabytes",
+          hugeSize,
+          { KickstartMissing,
+            "ID [XPK] The file is too large to be unpacked:\n{path}\n(XPK: the unpacked size in the header "
+            "is too large)" },
+          false },
+        { "Truncated",
+          cut,
+          { KickstartMissing,
+            Damaged + "(XPK: the header claims " + std::to_string(xpk.size()) + " bytes, the file has "
+                + std::to_string(cut.size()) + ")" },
+          false },
+        { "ContentIsNotAGuide", testing::packXpk("Plain text.\n", XpkMethod::Rlen), { NotAGuide }, true },
     };
 }
 
