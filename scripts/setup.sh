@@ -11,6 +11,7 @@ packages=(
     xvfb xauth
     desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
     poppler-utils
+    clang-format git
 )
 
 missing=()

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, and runs every test: the full build, then the core,
-# unpack and CLI tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# conversion and search tests under ThreadSanitizer.
+# Installs what is missing, checks the sources' format, builds everything, and runs every test: the
+# full build, then the core, unpack and CLI tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the conversion and search tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+scripts/check-format.sh
 
 export QT_QPA_PLATFORM=offscreen
 if [ "$(id -u)" -eq 0 ]; then
