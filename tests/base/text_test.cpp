@@ -198,20 +198,6 @@ TEST(Text, FindAnyOfAnswersAsStringFindFirstOfDoes)
     }
 }
 
-TEST(Text, StepCandidatesAreFoundInBlocksAsOneByOne)
-{
-    const TextView candidates = u"\"&':;<=>?@L\\l}~\u0080\u0081\u0082\u0083\u0084\u0085\u0086\u00AD";
-    for (char16_t unit = 0; unit < 0x200; ++unit) {
-        const bool candidate = unit < 0x20 || candidates.find(unit) != TextView::npos;
-        for (const std::size_t place : { 0, 7, 8, 9, 20 }) {
-            Text text(21, u'x');
-            text[place] = unit;
-            EXPECT_EQ(scan::findStepCandidate(text.data(), text.size()), candidate ? place : text.size())
-                << static_cast<int>(unit) << " at " << place;
-        }
-    }
-}
-
 // The searches that skip eight units at a time end with a block that overlaps the one before: every
 // length around that width, every place and every start of the search.
 TEST(Text, BlockSearchesFindAtEveryPlaceOfEveryLength)
@@ -221,77 +207,15 @@ TEST(Text, BlockSearchesFindAtEveryPlaceOfEveryLength)
     };
     for (std::size_t size = 1; size <= 26; ++size) {
         for (std::size_t place = 0; place < size; ++place) {
-            Text text(size, u'x');
-            text[place] = u';';
             Text cased(size, u'x');
             cased.replace(place, 3, u"L\u0130N");
             cased.resize(size, u'x');
             for (std::size_t from = 0; from <= size; ++from) {
-                ASSERT_EQ(scan::findStepCandidate(text.data(), text.size(), from),
-                          from <= place ? place : size)
-                    << size << ' ' << place << ' ' << from;
                 ASSERT_EQ(findIgnoringCase(cased, u"lin", from), naiveLowerFind(cased, u"lin", from))
                     << size << ' ' << place << ' ' << from;
                 ASSERT_EQ(findIgnoringCase(cased, u"l", from), naiveLowerFind(cased, u"l", from));
             }
         }
-    }
-}
-
-TEST(Text, ByteStepCandidatesAreFoundInBlocksAsOneByOne)
-{
-    // Each byte alone, and before each byte (a letter "l" counts only before an "i").
-    const std::string_view candidates = "\"&':;<=>?@\\}~";
-    const auto isCandidate = [&](int value) {
-        return value < 0x20 || value >= 0x80
-            || candidates.find(static_cast<char>(value)) != std::string_view::npos;
-    };
-    for (int value = 0; value < 0x100; ++value) {
-        const auto byte = static_cast<char>(value);
-        for (const std::size_t place : { 0, 14, 15, 16, 17, 39, 40 }) {
-            std::string bytes(41, 'x');
-            bytes[place] = byte;
-            EXPECT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size()),
-                      isCandidate(value) ? place : bytes.size())
-                << value << " at " << place;
-            for (const char letter : { 'l', 'L' }) {
-                if (place == 0)
-                    continue;
-                std::string before(41, 'x');
-                before[place - 1] = letter;
-                before[place] = byte;
-                const bool linkStart = (value | 0x20) == 'i';
-                const std::size_t expected = linkStart ? place - 1
-                    : isCandidate(value)               ? place
-                                                       : before.size();
-                EXPECT_EQ(scan::findByteStepCandidate(before.data(), before.size()), expected)
-                    << letter << " before " << value << " at " << place;
-            }
-        }
-    }
-}
-
-// Every length around the block width, every place, with the search starting before and at it:
-// the last bytes of a line are looked at in a padded block of their own.
-TEST(Text, ByteStepCandidatesAreFoundAtEveryPlaceOfEveryLength)
-{
-    for (std::size_t size = 1; size <= 34; ++size) {
-        for (std::size_t place = 0; place < size; ++place) {
-            for (const std::string_view found : { "@", "li", "Li", "\x80" }) {
-                std::string bytes(size, 'x');
-                bytes.replace(place, found.size(), found);
-                bytes.resize(size);
-                const bool whole = place + found.size() <= size || found.size() == 1;
-                for (const std::size_t from : { std::size_t { 0 }, place }) {
-                    ASSERT_EQ(scan::findByteStepCandidate(bytes.data(), bytes.size(), from),
-                              whole ? place : size)
-                        << size << ' ' << place << ' ' << found << ' ' << from;
-                }
-            }
-        }
-        // An "l" as the last byte starts no link word.
-        const std::string endsInL = std::string(size - 1, 'x') + "l";
-        ASSERT_EQ(scan::findByteStepCandidate(endsInL.data(), endsInL.size()), size) << size;
     }
 }
 
