@@ -2,6 +2,7 @@
 
 #include "convert/markupescape.h"
 #include "convert/pageformat.h"
+#include "convert/webaddress.h"
 
 namespace tessarine::convert {
 
@@ -35,13 +36,9 @@ Text buttonLabelHtml(TextView label)
         case u'>':
             html += u"&gt;"sv;
             break;
-        case u'&': {
-            const bool startsReference = i + 1 < label.size()
-                && ((label[i + 1] >= u'a' && label[i + 1] <= u'z')
-                    || (label[i + 1] >= u'A' && label[i + 1] <= u'Z') || label[i + 1] == u'#');
-            html += startsReference ? u"&amp;"sv : u"&"sv;
+        case u'&':
+            html += startsCharacterReference(label, i) ? u"&amp;"sv : u"&"sv;
             break;
-        }
         case u'\u00AD':
             html += u'-';
             break;

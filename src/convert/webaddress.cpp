@@ -14,11 +14,6 @@ bool isAsciiLetter(char16_t unit)
     return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
 }
 
-bool startsCharacterReference(TextView text, std::size_t ampersand)
-{
-    return ampersand + 1 < text.size() && (isAsciiLetter(text[ampersand + 1]) || text[ampersand + 1] == u'#');
-}
-
 bool endsAddress(char16_t unit)
 {
     return unit <= u' ' || unit == u'"' || unit == u'<' || unit == u'>' || unit == u'\u00AD';
@@ -63,6 +58,11 @@ std::size_t addressEnd(TextView text, std::size_t at, std::size_t schemeSize)
 }
 
 } // namespace
+
+bool startsCharacterReference(TextView text, std::size_t ampersand)
+{
+    return ampersand + 1 < text.size() && (isAsciiLetter(text[ampersand + 1]) || text[ampersand + 1] == u'#');
+}
 
 void appendEscapedText(TextView text, Text& html)
 {

@@ -11,6 +11,10 @@ namespace tessarine::convert {
 // soft hyphen as "-". Everything else, quotes and control characters included, passes unchanged.
 void appendEscapedText(TextView text, Text& html);
 
+// Whether a browser would read the text after the "&" at `ampersand` as a character reference: a
+// letter or "#" follows it.
+bool startsCharacterReference(TextView text, std::size_t ampersand);
+
 // appendEscapedText, with every "http://", "https://" and "ftp://" address (scheme in any letter
 // case) as a link to itself. An address runs to the next blank, tab, quote or angle bracket; dots,
 // commas and other punctuation at its end, and a closing bracket that it did not open, end the

@@ -1,5 +1,6 @@
 #include "shell/shellunpacklog.h"
 
+#include "shell/inputblocker.h"
 #include "shell/qtext.h"
 #include "shell/unpacklogwindow.h"
 
@@ -10,34 +11,6 @@
 namespace tessarine::shell {
 
 namespace {
-
-bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::NativeGesture:
-    case QEvent::Gesture:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The window an event is meant for: a widget's own window, or for an action or a shortcut the window
 // of the widget that holds it. Objects outside every widget give nullptr.
@@ -104,7 +77,7 @@ bool ShellUnpackLog::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    if (!isUserInput(event->type()))
+    if (!InputBlocker::isUserInput(event->type()))
         return false;
     QWidget* window = windowOf(watched);
     if (window == nullptr || window == m_window || window->isModal())
