@@ -523,9 +523,13 @@ PageStore::Rewrite PageStore::rewrite(std::int32_t number, const std::vector<std
     if (kept != nullptr)
         listButtonLines(kept->buttonLines, buttonLine);
     // The page is done with: a file left open and not needed (a page without anchors, or one
-    // anchored another way) is closed, and the kept lines are let go.
-    if (written != nullptr)
-        *written = Record();
+    // anchored another way) is closed, and the kept lines' memory is given back (a move-assigned
+    // empty string would keep it).
+    if (written != nullptr) {
+        written->buttonLinesKept = false;
+        std::string().swap(written->buttonLines);
+        written->file.close();
+    }
     return done;
 }
 
