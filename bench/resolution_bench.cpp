@@ -7,6 +7,7 @@
 #include "convert/conversionrun.h"
 #include "convert/indexpage.h"
 #include "convert/pageformat.h"
+#include "convert/pagestore.h"
 #include "convert/resolution.h"
 
 #include <algorithm>
@@ -149,8 +150,10 @@ int main(int argc, char** argv)
         SilentUserInterface ui;
         RunContext run { program, guide, ui, nullptr };
         IndexPageBuilder indexPage(run.program.GuidePath, run.guide);
+        PageStore store(folder);
         const Stopwatch pass;
-        static_cast<void>(runResolutionPass(run, [&](Text line) { indexPage.addLine(std::move(line)); }));
+        static_cast<void>(
+            runResolutionPass(run, store, [&](Text line) { indexPage.addLine(std::move(line)); }));
         pass.stopInto(passTime);
         const Stopwatch index;
         static_cast<void>(indexPage.finish());

@@ -11,6 +11,7 @@
 #include "convert/pageformat.h"
 #include "convert/pagesetstaging.h"
 #include "convert/pagesetstamp.h"
+#include "convert/pagestore.h"
 #include "convert/pagewriter.h"
 #include "convert/prescan.h"
 #include "convert/resolution.h"
@@ -104,11 +105,11 @@ std::optional<Error> preparePageSetFolder(RunContext& run, const PageSetStaging&
 }
 
 // Pages are finished and written on a thread of their own while the guide is converted; the pass
-// ends once every page is complete, since the passes after it read them. Returns the first page
-// that could not be written.
-std::optional<Error> runMainPass(RunContext& run)
+// ends once every page is complete, since the passes after it read them. What the passes after it
+// need of the pages goes into `store`. Returns the first page that could not be written.
+std::optional<Error> runMainPass(RunContext& run, PageStore& store)
 {
-    LineFinisher pages;
+    LineFinisher pages(store);
     LineReader guide(toPath(run.program.GuidePath));
     Text line;
     do {
@@ -124,7 +125,6 @@ std::optional<Error> runMainPass(RunContext& run)
         examineGuideLine(run, line);
     } while (!guide.atEnd());
     pages.wait();
-    run.guide.pagesWritten = pages.takeWrittenPages();
     return pages.firstFailure();
 }
 
@@ -170,8 +170,11 @@ RunResult ConvertGuide(RunContext& run)
     if (!staged)
         clearOldPages(program, guide.PageSetFolderName);
     std::optional<Error> failure = preparePageSetFolder(run, staging);
+    // What the main pass keeps of its pages for the pass after it, open files included: it lives as
+    // long as this run.
+    PageStore pages(guide.pageSetFolder);
     if (!failure)
-        failure = runMainPass(run);
+        failure = runMainPass(run, pages);
     if (failure) {
         // Pages cut short or missing are not shown as a converted guide.
         run.ui.progressClose();
@@ -184,7 +187,7 @@ RunResult ConvertGuide(RunContext& run)
         return { RunOutcome::Stopped, std::nullopt };
 
     IndexPageBuilder index(run.program.GuidePath, run.guide);
-    failure = runResolutionPass(run, [&](Text line) { index.addLine(std::move(line)); });
+    failure = runResolutionPass(run, pages, [&](Text line) { index.addLine(std::move(line)); });
     std::optional<Error> indexFailure = index.finish();
     if (!failure)
         failure = std::move(indexFailure);

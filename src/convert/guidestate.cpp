@@ -1,15 +1,6 @@
 #include "convert/guidestate.h"
 
-#include <unistd.h>
-
 namespace tessarine::convert {
-
-void OpenPageFile::close()
-{
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-    m_descriptor = -1;
-}
 
 void ResetGuideTables(GuideState& guide)
 {
@@ -22,7 +13,6 @@ void ResetGuideTables(GuideState& guide)
     guide.warningList.clear();
     guide.sortedWarningCount = 0;
     guide.IndexEntryList.clear();
-    guide.pagesWritten.clear();
     guide.guideInfoLimitNoted = false;
     guide.nodeLimitNoted = false;
     guide.pageLimitNoted = false;

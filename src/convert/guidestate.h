@@ -27,57 +27,6 @@ struct IndexEntry {
     Text line;
 };
 
-// A page the main pass created as a regular file, which reads back.
-// A page's file that the main pass leaves open, for reading and writing, to the pass after it; closed
-// when dropped.
-class OpenPageFile {
-public:
-    OpenPageFile() = default;
-    explicit OpenPageFile(int descriptor)
-        : m_descriptor(descriptor)
-    {
-    }
-    ~OpenPageFile() { close(); }
-    OpenPageFile(const OpenPageFile&) = delete;
-    OpenPageFile& operator=(const OpenPageFile&) = delete;
-    OpenPageFile(OpenPageFile&& other) noexcept
-        : m_descriptor(other.release())
-    {
-    }
-    OpenPageFile& operator=(OpenPageFile&& other) noexcept
-    {
-        if (this != &other) {
-            close();
-            m_descriptor = other.release();
-        }
-        return *this;
-    }
-
-    // The descriptor, which the caller then closes; -1 when none is held.
-    int release()
-    {
-        const int descriptor = m_descriptor;
-        m_descriptor = -1;
-        return descriptor;
-    }
-    void close();
-
-private:
-    int m_descriptor = -1;
-};
-
-struct WrittenPage {
-    Text fileName;
-    // Set when the page was written whole and its button lines were kept: then `size` is its size
-    // and `buttonLines` every line of it that holds a button marker, in page order, each as written
-    // (Windows-1252, ended by CR LF).
-    bool buttonLinesKept = false;
-    std::uint64_t size = 0;
-    std::string buttonLines;
-    // With the kept lines, as long as open descriptors are to spare: the page's file.
-    OpenPageFile file;
-};
-
 struct GuideState {
     NodeTable nodeTable;
     std::int32_t PageCount = 0;
@@ -96,9 +45,6 @@ struct GuideState {
     GuideMacros macros;
 
     std::vector<IndexEntry> IndexEntryList;
-    // The pages this conversion created as regular files that read back, in the order they were
-    // created: the second pass takes them for readable without asking the file system again.
-    std::vector<WrittenPage> pagesWritten;
 
     // Limits met in this conversion; each is reported once.
     bool guideInfoLimitNoted = false;

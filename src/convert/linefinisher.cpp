@@ -1,12 +1,10 @@
 #include "convert/linefinisher.h"
 
-#include "base/cp1252.h"
 #include "base/linewriter.h"
 #include "base/paths.h"
-#include "convert/guidestate.h"
 #include "convert/pageformat.h"
+#include "convert/pagestore.h"
 #include "convert/pagewriter.h"
-#include "convert/passbudgets.h"
 
 #include <utility>
 
@@ -27,9 +25,8 @@ constexpr std::size_t kBehindAt = kMostWaitingBatches / 2;
 
 } // namespace
 
-LineFinisher::LineFinisher()
-    : m_openFilesLeft(budget::openFilesToSpare())
-    , m_buttonMarker(encodeCp1252(page::ButtonMarker))
+LineFinisher::LineFinisher(PageStore& store)
+    : m_store(store)
 {
 }
 
@@ -144,44 +141,17 @@ void LineFinisher::wait()
     m_converterWaits = false;
 }
 
-// Closes the page; one whose lines were kept (it reads back) and that was written whole keeps its
-// button lines, as long as the budget lasts, and its file stays open for the second pass as long as
-// descriptors are to spare: that pass then reads and anchors it without looking its name up again.
-void LineFinisher::keepButtonLines(LineWriter& page)
-{
-    const std::uint64_t size = page.bytesWritten();
-    std::string lines;
-    const bool kept = page.takeKeptLines(lines) && m_keptBytes + lines.size() <= budget::kMostKeptBytes;
-    int descriptor = -1;
-    const bool closedWell = kept && m_openFilesLeft > 0 ? page.closeKeepingOpen(descriptor) : page.close();
-    OpenPageFile file(descriptor);
-    if (!kept || !closedWell)
-        return;
-    m_keptBytes += lines.size();
-    WrittenPage& record = m_writtenPages.back();
-    record.buttonLinesKept = true;
-    record.size = size;
-    record.buttonLines = std::move(lines);
-    if (descriptor >= 0) {
-        record.file = std::move(file);
-        --m_openFilesLeft;
-    }
-}
-
 void LineFinisher::writeBatch(Batch& batch)
 {
     for (std::size_t i = 0; i < batch.count; ++i) {
         Job& job = batch.jobs[i];
         switch (job.kind) {
         case Job::Kind::OpenPage: {
-            // Lines are kept only of a page that reads back, the last of m_writtenPages.
             bool readsBack = false;
             if (!m_page.openReadingBack(job.path, readsBack))
                 noteFailure(m_page);
-            if (readsBack) {
-                m_writtenPages.emplace_back().fileName = fromPath(job.path.filename());
-                m_page.keepLinesHolding(m_buttonMarker);
-            }
+            if (readsBack)
+                m_store.recordPage(fromPath(job.path.filename()), m_page);
             writePageHead(m_page, job.text);
             m_page.writeLine(page::StartDataMarker);
             break;
@@ -195,7 +165,7 @@ void LineFinisher::writeBatch(Batch& batch)
         case Job::Kind::ClosePage:
             if (m_page.isOpen())
                 writePageFooter(m_page);
-            keepButtonLines(m_page);
+            m_store.closePage(m_page);
             noteFailure(m_page);
             break;
         }

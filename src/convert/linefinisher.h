@@ -3,7 +3,6 @@
 #include "base/linewriter.h"
 #include "base/result.h"
 #include "base/text.h"
-#include "convert/guidestate.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -20,13 +19,16 @@
 
 namespace tessarine::convert {
 
+class PageStore;
+
 // Writes the page lines of the main pass on a thread of its own (creating, writing and closing the
 // files there too), while the converter's thread goes on with the next lines. The lines come
 // converted; this thread only writes, so it shares nothing with the converter but the queue. Lines
-// are handed over in batches, and at most a few batches wait, so memory stays bounded.
+// are handed over in batches, and at most a few batches wait, so memory stays bounded. The pages
+// that read back go into `store`, which this thread alone fills until wait() returns.
 class LineFinisher {
 public:
-    LineFinisher();
+    explicit LineFinisher(PageStore& store);
     // Writes every line handed over first.
     ~LineFinisher();
     LineFinisher(const LineFinisher&) = delete;
@@ -43,9 +45,6 @@ public:
 
     // Returns once every line handed over so far is written.
     void wait();
-    // Hands out the pages created so far that read back (see LineWriter::openReadingBack), in the
-    // order they were opened, with their button lines where these were kept. Call after wait().
-    [[nodiscard]] std::vector<WrittenPage> takeWrittenPages() { return std::move(m_writtenPages); }
     // The first page that could not be created or written whole, and why; nullopt when every page
     // was. Call after wait().
     [[nodiscard]] const std::optional<Error>& firstFailure() const { return m_firstFailure; }
@@ -75,7 +74,6 @@ private:
     // Writes the batch's jobs into their pages; runs on the writing thread, or on the caller's
     // before that thread starts.
     void writeBatch(Batch& batch);
-    void keepButtonLines(LineWriter& page);
     void noteFailure(const LineWriter& page);
 
     Batch m_filling;
@@ -91,14 +89,11 @@ private:
     std::uint64_t m_handedOver = 0;
     std::uint64_t m_finished = 0;
     bool m_stopping = false;
-    // Only the finisher's thread adds to these.
-    std::vector<WrittenPage> m_writtenPages;
+    // Only the finisher's thread changes these.
+    PageStore& m_store;
     std::optional<Error> m_firstFailure;
-    std::size_t m_keptBytes = 0;
-    std::size_t m_openFilesLeft = 0;
-    // The page being written and what marks a button line, used by one thread at a time.
+    // The page being written, used by one thread at a time.
     LineWriter m_page;
-    std::string m_buttonMarker;
     std::thread m_thread;
 };
 

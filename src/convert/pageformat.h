@@ -33,4 +33,21 @@ inline Text pageFileName(std::int64_t pageNumber)
     return fourDigits(pageNumber) + u".html";
 }
 
+// The number of a page's file name "NNNN.html" (four digits), or 0 for any other name; every page
+// is named so (pageFileName), and no page is numbered 0.
+inline std::size_t pageNumberOf(TextView name)
+{
+    constexpr TextView kExtension = u".html"sv;
+    constexpr std::size_t kDigits = 4;
+    if (name.size() != kDigits + kExtension.size() || name.substr(kDigits) != kExtension)
+        return 0;
+    std::size_t number = 0;
+    for (std::size_t i = 0; i < kDigits; ++i) {
+        if (name[i] < u'0' || name[i] > u'9')
+            return 0;
+        number = number * 10 + static_cast<std::size_t>(name[i] - u'0');
+    }
+    return number;
+}
+
 } // namespace tessarine::convert::page

@@ -1,7 +1,7 @@
 #include "base/cp1252.h"
-#include "convert/guidestate.h"
 #include "convert/linefinisher.h"
 #include "convert/pageformat.h"
+#include "convert/pagestore.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,9 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
 {
     TemporaryFolder folder;
     const std::string longLine(100000, 'x');
+    PageStore store(fromPath(folder.path()));
     {
-        LineFinisher pages;
+        LineFinisher pages(store);
         for (int page = 0; page < 3; ++page) {
             pages.openPage(folder.path() / ("page" + std::to_string(page)), u"<title>t</title>");
             for (int line = 0; line < 120; ++line) {
@@ -70,10 +71,10 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
         pages.closePage();
         pages.wait();
         EXPECT_EQ(bodyLines(testing::readBytes(folder.path() / "last")), std::vector<std::string> { "end" });
-        std::vector<Text> names;
-        for (const WrittenPage& page : pages.takeWrittenPages())
-            names.push_back(page.fileName);
-        EXPECT_EQ(names, (std::vector<Text> { u"page0", u"page1", u"page2", u"last" }));
+        for (const TextView name : { u"page0"sv, u"page1"sv, u"page2"sv, u"last"sv })
+            EXPECT_TRUE(store.readsBack(name)) << toUtf8(name);
+        EXPECT_FALSE(store.readsBack(u"fifo"));
+        EXPECT_FALSE(store.readsBack(u"page"));
     }
     for (int page = 0; page < 3; ++page) {
         const std::vector<std::string> lines
@@ -85,55 +86,51 @@ TEST(LineFinisher, WritesEveryPageWholeAndInOrder)
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 
-// Each page keeps a copy of its lines that hold a button marker, as written, so the second pass
-// need not read it back for them; a page with bytes the copy may have missed keeps none.
-TEST(LineFinisher, KeepsTheButtonLinesOfEachPageAsWritten)
+// Each page hands the store a copy of its lines that hold a button marker, as written, and its file
+// left open: the store then lists them and anchors the page with its name gone. A page with bytes
+// the copy may have missed keeps nothing.
+TEST(LineFinisher, HandsTheStoreTheButtonLinesOfEachPageAsWritten)
 {
     TemporaryFolder folder;
-    const std::string marker = encodeCp1252(page::ButtonMarker);
-    std::vector<WrittenPage> written;
+    const Text marker(page::ButtonMarker);
+    PageStore store(fromPath(folder.path()));
     {
-        LineFinisher pages;
-        pages.openPage(folder.path() / "0001.html",
-                       u"<title>" + Text(page::ButtonMarker) + u" in a title</title>");
-        Text line = u"a \u20AC\u4E00 " + Text(page::ButtonMarker) + u" b\nc";
+        LineFinisher pages(store);
+        pages.openPage(folder.path() / "0001.html", u"<title>" + marker + u" in a title</title>");
+        Text line = u"a \u20AC\u4E00 " + marker + u" b\nc";
         pages.finishLine(line);
         pages.writeBytesLine("plain");
         Text currency = u"\u00A4 alone";
         pages.finishLine(currency);
-        Text late = u"\u00A4\u00A4 " + Text(page::ButtonMarker);
+        Text late = u"\u00A4\u00A4 " + marker;
         pages.finishLine(late);
         pages.closePage();
         pages.openPage(folder.path() / "0002.html", u"<title>t</title>");
         pages.writeBytesLine("none here");
         pages.closePage();
         pages.openPage(folder.path() / "0003.html", u"<title>t</title>");
-        pages.writeBytesLine(marker + " as read");
+        pages.writeBytesLine(encodeCp1252(marker) + " as read");
         pages.closePage();
         pages.wait();
-        written = pages.takeWrittenPages();
     }
-    ASSERT_EQ(written.size(), 3u);
-    EXPECT_TRUE(written[0].buttonLinesKept);
-    EXPECT_EQ(written[0].size, testing::readBytes(folder.path() / "0001.html").size());
-    EXPECT_EQ(written[0].buttonLines,
-              "<title>" + marker + " in a title</title>\r\n" + "a \x80? " + marker + " b\nc\r\n" + "\xA4\xA4 "
-                  + marker + "\r\n");
-    EXPECT_TRUE(written[1].buttonLinesKept);
-    EXPECT_EQ(written[1].buttonLines, "");
-    EXPECT_FALSE(written[2].buttonLinesKept) << "lines written as read are not looked into";
-    // A page whose lines were kept is left open for the pass after, the file it names.
-    for (const std::size_t page : { 0, 1 }) {
-        const int descriptor = written[page].file.release();
-        ASSERT_GE(descriptor, 0) << page;
-        struct stat open { };
-        struct stat named { };
-        EXPECT_EQ(::fstat(descriptor, &open), 0);
-        EXPECT_EQ(::stat((folder.path() / ("000" + std::to_string(page + 1) + ".html")).c_str(), &named), 0);
-        EXPECT_EQ(open.st_ino, named.st_ino);
-        ::close(descriptor);
+    for (const char* page : { "0001", "0002", "0003" })
+        std::filesystem::rename(folder.path() / (std::string(page) + ".html"), folder.path() / page);
+
+    std::vector<std::vector<Text>> listed(3);
+    for (std::int32_t page = 1; page <= 3; ++page) {
+        const PageStore::Rewrite done = store.rewrite(
+            page, { 1 }, [&](TextView line) { listed[page - 1].emplace_back(line); }, PageSizes::Any);
+        EXPECT_TRUE(done.taken);
+        EXPECT_FALSE(done.failure) << page;
     }
-    EXPECT_LT(written[2].file.release(), 0);
+    EXPECT_EQ(listed[0],
+              (std::vector<Text> { u"<title>" + marker + u" in a title</title>",
+                                   u"a \u20AC? " + marker + u" b", u"\u00A4\u00A4 " + marker }));
+    EXPECT_EQ(listed[1], std::vector<Text> {});
+    EXPECT_EQ(listed[2], std::vector<Text> {}) << "lines written as read are not looked into";
+    EXPECT_EQ(bodyLines(testing::readBytes(folder.path() / "0002")),
+              (std::vector<std::string> { "<a name=\"1\"></a>", "none here" }));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "0003.html"));
 }
 
 } // namespace

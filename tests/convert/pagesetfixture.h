@@ -1,7 +1,10 @@
 #pragma once
 
 #include "base/cp1252.h"
+#include "base/linewriter.h"
 #include "convert/conversionrun.h"
+#include "convert/pageformat.h"
+#include "convert/pagestore.h"
 #include "convert/resolution.h"
 #include "testsupport.h"
 
@@ -24,15 +27,17 @@ inline std::string button(const std::string& target, const std::string& label)
 }
 
 // A PageSet folder written page by page, without a guide, with the state that the resolution pass
-// and the index page read.
+// and the index page read, and the store the pass reads the pages through.
 struct PageSetFixture {
     TemporaryFolder root;
     convert::ProgramState program;
     convert::GuideState guide;
     RecordingUserInterface ui;
     convert::RunContext run { program, guide, ui, nullptr };
+    convert::PageStore store;
 
-    PageSetFixture()
+    explicit PageSetFixture(convert::PageBudgets budgets = convert::PageBudgets::forThisProcess())
+        : store(root.text() + u"demo_HTML", budgets)
     {
         program.GuidePath = root.text() + u"demo.guide";
         guide.pageSetFolder = root.text() + u"demo_HTML";
@@ -52,6 +57,25 @@ struct PageSetFixture {
         guide.PageCount = std::max(guide.PageCount, page);
     }
 
+    // Writes pages 1 to PageCount again, line by line as they are, the way the main pass's page
+    // writer does, so that the store keeps of them what it would keep of that pass's pages.
+    void writeThroughStore()
+    {
+        for (std::int32_t page = 1; page <= guide.PageCount; ++page) {
+            const std::string bytes = readBytes(pagePath(page));
+            convert::LineWriter writer;
+            bool readsBack = false;
+            writer.openReadingBack(pagePath(page), readsBack);
+            store.recordPage(convert::page::pageFileName(page), writer);
+            for (std::size_t start = 0; start < bytes.size();) {
+                const std::size_t end = bytes.find("\r\n", start);
+                writer.writeBytesLine(std::string_view(bytes).substr(start, end - start));
+                start = end + 2;
+            }
+            store.closePage(writer);
+        }
+    }
+
     void addLineReference(const std::string& row)
     {
         guide.ButtonRefList.push_back(convert::fromUtf8(row));
@@ -63,7 +87,7 @@ struct PageSetFixture {
     {
         std::vector<std::string> indexLines;
         passFailure = convert::runResolutionPass(
-            run, [&](convert::Text line) { indexLines.push_back(convert::encodeCp1252(line)); });
+            run, store, [&](convert::Text line) { indexLines.push_back(convert::encodeCp1252(line)); });
         return indexLines;
     }
 

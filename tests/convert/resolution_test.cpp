@@ -393,24 +393,6 @@ TEST(ResolutionPass, APageThatCannotGrowKeepsItsFirstPassContent)
     EXPECT_TRUE(tempFilesIn(fixture.folder()).empty());
 }
 
-// What the main pass hands over for a page it wrote: its size and its written lines (each ended by
-// CR LF) that hold a button marker.
-WrittenPage writtenPage(const fs::path& path)
-{
-    WrittenPage page;
-    page.fileName = fromUtf8(path.filename().string());
-    const std::string bytes = testing::readBytes(path);
-    page.size = bytes.size();
-    page.buttonLinesKept = true;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start) + 2;
-        if (bytes.substr(start, end - start).find(kButtonMarker) != std::string::npos)
-            page.buttonLines += bytes.substr(start, end - start);
-        start = end;
-    }
-    return page;
-}
-
 std::size_t openDescriptors()
 {
     return static_cast<std::size_t>(
@@ -431,7 +413,10 @@ TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
     };
     enum class Kept { Nothing, Lines, LinesAndFiles };
     const auto resolve = [](Kept kept) {
-        PageSetFixture fixture;
+        convert::PageBudgets budgets = convert::PageBudgets::forThisProcess();
+        if (kept != Kept::LinesAndFiles)
+            budgets.openFiles = 0;
+        PageSetFixture fixture(budgets);
         const std::string filler(std::size_t { 3 } << 19, 'f');
         const std::vector<std::vector<std::string>> bodies = {
             { "plain", button("0002.html", "Two") + " and " + button("0009.html", "Gone"), "after" },
@@ -446,18 +431,8 @@ TEST(ResolutionPass, KeptButtonLinesGiveWhatReadingThePagesGives)
         for (const char* row : { "0001.html|2", "0002.html|3", "0003.html|3", "0004.html|2" })
             fixture.addLineReference(row);
         const std::size_t descriptorsBefore = openDescriptors();
-        if (kept != Kept::Nothing) {
-            for (std::int32_t page = 1; page <= fixture.guide.PageCount; ++page) {
-                WrittenPage& record
-                    = fixture.guide.pagesWritten.emplace_back(writtenPage(fixture.pagePath(page)));
-                if (kept == Kept::LinesAndFiles) {
-                    const int descriptor = ::open(fixture.pagePath(page).c_str(), O_RDWR | O_CLOEXEC);
-                    EXPECT_GE(descriptor, 0);
-                    ::lseek(descriptor, 0, SEEK_END);
-                    record.file = OpenPageFile(descriptor);
-                }
-            }
-        }
+        if (kept != Kept::Nothing)
+            fixture.writeThroughStore();
         Outcome outcome;
         outcome.indexLines = fixture.runPass();
         EXPECT_EQ(openDescriptors(), descriptorsBefore);
