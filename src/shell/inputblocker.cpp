@@ -6,24 +6,18 @@
 
 namespace tessarine::shell {
 
-namespace {
+InputBlocker::InputBlocker(QObject* parent)
+    : QObject(parent)
+{
+}
 
-// The window an event is meant for: a widget's own window, or for an action or a shortcut the
-// window of the widget that holds it. Objects outside every widget give nullptr.
-QWidget* windowOf(QObject* object)
+QWidget* InputBlocker::windowOf(QObject* object)
 {
     for (QObject* current = object; current != nullptr; current = current->parent()) {
         if (current->isWidgetType())
             return static_cast<QWidget*>(current)->window();
     }
     return nullptr;
-}
-
-} // namespace
-
-InputBlocker::InputBlocker(QObject* parent)
-    : QObject(parent)
-{
 }
 
 InputBlocker::~InputBlocker()

@@ -25,6 +25,9 @@ public:
 
     // The event is input the user gave.
     static bool isUserInput(int eventType);
+    // The window an event is meant for: a widget's own window, or for an action or a shortcut the
+    // window of the widget that holds it. Objects outside every widget give nullptr.
+    static QWidget* windowOf(QObject* object);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,21 +10,6 @@
 
 namespace tessarine::shell {
 
-namespace {
-
-// The window an event is meant for: a widget's own window, or for an action or a shortcut the window
-// of the widget that holds it. Objects outside every widget give nullptr.
-QWidget* windowOf(QObject* object)
-{
-    for (QObject* current = object; current != nullptr; current = current->parent()) {
-        if (current->isWidgetType())
-            return static_cast<QWidget*>(current)->window();
-    }
-    return nullptr;
-}
-
-} // namespace
-
 ShellUnpackLog::ShellUnpackLog(QWidget* mainWindow)
     : QObject(mainWindow)
     , m_mainWindow(mainWindow)
@@ -79,7 +64,7 @@ bool ShellUnpackLog::eventFilter(QObject* watched, QEvent* event)
     }
     if (!InputBlocker::isUserInput(event->type()))
         return false;
-    QWidget* window = windowOf(watched);
+    QWidget* window = InputBlocker::windowOf(watched);
     if (window == nullptr || window == m_window || window->isModal())
         return false;
     event->ignore();
