@@ -19,33 +19,19 @@ Text alertScript(TextView message)
 
 Text buttonLabelHtml(TextView label)
 {
+    // Guide text as everywhere, but a label sits in a value attribute: its quotes are escaped and its
+    // blanks are kept as the guide spaced them.
     Text html;
     html.reserve(label.size() + 8);
+    std::size_t done = 0;
     for (std::size_t i = 0; i < label.size(); ++i) {
-        const char16_t unit = label[i];
-        switch (unit) {
-        case u' ':
-            html += u"&nbsp;"sv;
-            break;
-        case u'"':
-            html += u"&quot;"sv;
-            break;
-        case u'<':
-            html += u"&lt;"sv;
-            break;
-        case u'>':
-            html += u"&gt;"sv;
-            break;
-        case u'&':
-            html += startsCharacterReference(label, i) ? u"&amp;"sv : u"&"sv;
-            break;
-        case u'\u00AD':
-            html += u'-';
-            break;
-        default:
-            html += unit;
-        }
+        if (label[i] != u' ' && label[i] != u'"')
+            continue;
+        appendEscapedText(label.substr(done, i - done), html);
+        html += label[i] == u' ' ? u"&nbsp;"sv : u"&quot;"sv;
+        done = i + 1;
     }
+    appendEscapedText(label.substr(done), html);
     return html;
 }
 

@@ -3,8 +3,6 @@
 #include "base/cp1252.h"
 
 #include <array>
-#include <cassert>
-#include <cstring>
 
 namespace tessarine::searchexport::pagebytes {
 
@@ -43,32 +41,6 @@ std::optional<std::string> encodeExactly(convert::TextView text)
             return std::nullopt;
     }
     return bytes;
-}
-
-std::size_t replaceAllInPlace(std::string& bytes, std::string_view from, std::string_view to)
-{
-    assert(to.size() <= from.size());
-    if (from.empty())
-        return 0;
-    std::size_t at = bytes.find(from);
-    if (at == std::string::npos)
-        return 0;
-    // The written part never overtakes the part still to be searched, since nothing grows.
-    std::size_t written = at;
-    std::size_t read = at;
-    std::size_t count = 0;
-    while (at != std::string::npos) {
-        std::memmove(bytes.data() + written, bytes.data() + read, at - read);
-        written += at - read;
-        std::memcpy(bytes.data() + written, to.data(), to.size());
-        written += to.size();
-        read = at + from.size();
-        ++count;
-        at = bytes.find(from, read);
-    }
-    std::memmove(bytes.data() + written, bytes.data() + read, bytes.size() - read);
-    bytes.resize(written + bytes.size() - read);
-    return count;
 }
 
 } // namespace tessarine::searchexport::pagebytes

@@ -20,8 +20,4 @@ void lowerInPlace(std::string& bytes);
 // occurs in no page.
 std::optional<std::string> encodeExactly(convert::TextView text);
 
-// Replaces every occurrence, left to right, without overlap, in place; `to` must not be longer than
-// `from`. Returns how many were replaced.
-std::size_t replaceAllInPlace(std::string& bytes, std::string_view from, std::string_view to);
-
 } // namespace tessarine::searchexport::pagebytes

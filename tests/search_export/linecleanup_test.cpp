@@ -89,15 +89,5 @@ TEST(PageBytes, LowerCaseOfEveryByteIsTheLowerCaseOfItsCharacter)
     EXPECT_EQ(pagebytes::encodeExactly(u"\u0100"), std::nullopt);
 }
 
-TEST(PageBytes, ReplacesInPlaceLeftToRightWithoutOverlap)
-{
-    std::string bytes = "aaaa&nbsp;b&nbsp;";
-    EXPECT_EQ(pagebytes::replaceAllInPlace(bytes, "aa", "a"), 2U);
-    EXPECT_EQ(bytes, "aa&nbsp;b&nbsp;");
-    EXPECT_EQ(pagebytes::replaceAllInPlace(bytes, "&nbsp;", " "), 2U);
-    EXPECT_EQ(bytes, "aa b ");
-    EXPECT_EQ(pagebytes::replaceAllInPlace(bytes, "", ""), 0U);
-}
-
 } // namespace
 } // namespace tessarine::searchexport
